@@ -1,0 +1,151 @@
+// The whole dialogue, end to end: input in; output, errors and status out.
+
+#include "dialogue.hpp"
+#include "process.hpp"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+struct DialogueCase {
+    const char* name;
+    std::string input;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+void PrintTo(const DialogueCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Dialogue : public testing::TestWithParam<DialogueCase> {};
+
+TEST_P(Dialogue, AnswersAsExpected)
+{
+    const DialogueCase& c = GetParam();
+    Outcome o = runProgram({c.input});
+    EXPECT_EQ(o.out, c.out);
+    EXPECT_EQ(o.err, c.err);
+    EXPECT_EQ(o.status, c.status);
+}
+
+const std::string cat = turn("cat", 312, 2);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Dialogue,
+    testing::Values(
+        DialogueCase{"OneWord", "10\ncat\n", opening(9) + cat + kEnd, "", 0},
+        DialogueCase{"SeveralWordsOnOneLine", "10\ncat act tac\n",
+                     opening(9) + cat + turn("act", 312, 2) +
+                         turn("tac", 312, 2) + kEnd,
+                     "", 0},
+        DialogueCase{"SizeAndWordOnOneLine", "10 cat\n",
+                     opening(9) + cat + kEnd, "", 0},
+        DialogueCase{"DigitsThenLetters", "12abc\n",
+                     opening(11) + turn("abc", 294, 6) + kEnd, "", 0},
+        DialogueCase{"PlusSignAndCase", "+10\nCat cat\n",
+                     opening(9) + turn("Cat", 280, 0) + cat + kEnd, "", 0},
+        DialogueCase{"BlankLinesAndLeadingBlanks", "7\n\n   \n\t hello\n\n",
+                     opening(6) + turn("hello", 532, 0) + kEnd, "", 0},
+        DialogueCase{"SizeOne", "1\nhello A\n",
+                     opening(0) + turn("hello", 532, 0) + turn("A", 65, 0) +
+                         kEnd,
+                     "", 0},
+        DialogueCase{"LargestSize", "2147483647\nA\n",
+                     opening(2147483646) + turn("A", 65, 65) + kEnd, "", 0},
+        DialogueCase{"BytesAbove127", "10\n\xc3\xa9\n",
+                     opening(9) + turn("\xc3\xa9", 364, 4) + kEnd, "", 0},
+        DialogueCase{"LastWordWithoutNewline", "10\ncat",
+                     opening(9) + cat + kEnd, "", 0},
+        DialogueCase{"EndBeforeAnyWord", "10\n", opening(9) + kEnd, "", 0},
+        DialogueCase{"EndRightAfterTheSize", "10", opening(9) + kEnd, "", 0},
+        DialogueCase{"BadSizesAreAskedAgain",
+                     "abc\n0\n-5\n2147483648\n+\n- 3\n10\ncat\n",
+                     kBanner + kSizePrompt + kSizePrompt + kSizePrompt +
+                         kSizePrompt + kSizePrompt + kSizePrompt +
+                         opening(9).substr(kBanner.size()) + cat + kEnd,
+                     kBadSize + kBadSize + kBadSize + kBadSize + kBadSize +
+                         kBadSize,
+                     0},
+        DialogueCase{"BadSizeDiscardsItsLine", "0 cat\n10\ndog\n",
+                     kBanner + kSizePrompt + opening(9).substr(kBanner.size()) +
+                         turn("dog", 314, 4) + kEnd,
+                     kBadSize, 0},
+        DialogueCase{"NoInput", "", kBanner + kSizePrompt + "\n", kNoSize, 1},
+        DialogueCase{"OnlyWhitespace", " \n\t\n", kBanner + kSizePrompt + "\n",
+                     kNoSize, 1},
+        DialogueCase{"LettersThenEnd", "abc",
+                     kBanner + kSizePrompt + kSizePrompt + "\n",
+                     kBadSize + kNoSize, 1},
+        DialogueCase{"LoneSignThenEnd", "+",
+                     kBanner + kSizePrompt + kSizePrompt + "\n",
+                     kBadSize + kNoSize, 1},
+        DialogueCase{"OverlongNumberThenEnd", "99999999999999999999",
+                     kBanner + kSizePrompt + kSizePrompt + "\n",
+                     kBadSize + kNoSize, 1},
+        DialogueCase{"NegativeThenEnd", "-7\n",
+                     kBanner + kSizePrompt + kSizePrompt + "\n",
+                     kBadSize + kNoSize, 1}),
+    [](const testing::TestParamInfo<DialogueCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST(Dialogue, IgnoresTheCommandLine)
+{
+    Session run{"10\ncat\n"};
+    run.args = {"--help", "-v", "5"};
+    Outcome o = runProgram(run);
+    EXPECT_EQ(o.out, opening(9) + cat + kEnd);
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.status, 0);
+}
+
+struct BrokenStreamCase {
+    const char* name;
+    Input in;
+    Output out;
+    std::string outText;
+    std::string err;
+};
+
+void PrintTo(const BrokenStreamCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BrokenStream : public testing::TestWithParam<BrokenStreamCase> {};
+
+TEST_P(BrokenStream, IsReportedWithTheSystemsReason)
+{
+    const BrokenStreamCase& c = GetParam();
+    Session run{"10\ncat\n"};
+    run.in = c.in;
+    run.out = c.out;
+    Outcome o = runProgram(run);
+    EXPECT_EQ(o.out, c.outText);
+    EXPECT_EQ(o.err, c.err);
+    EXPECT_EQ(o.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenStream,
+    testing::Values(
+        BrokenStreamCase{"InputClosed", Input::Closed, Output::Captured,
+                         kBanner + kSizePrompt + "\n",
+                         "simple-hash: read error: Bad file descriptor\n"},
+        BrokenStreamCase{"InputIsADirectory", Input::Directory,
+                         Output::Captured, kBanner + kSizePrompt + "\n",
+                         "simple-hash: read error: Is a directory\n"},
+        BrokenStreamCase{"OutputFull", Input::Text, Output::Full, "",
+                         "simple-hash: write error: No space left on device\n"},
+        BrokenStreamCase{"OutputClosed", Input::Text, Output::Closed, "",
+                         "simple-hash: write error: Bad file descriptor\n"}),
+    [](const testing::TestParamInfo<BrokenStreamCase>& info) {
+        return std::string(info.param.name);
+    });
+
+} // namespace

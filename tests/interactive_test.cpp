@@ -1,0 +1,87 @@
+// Driven as a person would: each prompt must be visible before the program
+// waits, or these tests wait for it in vain.
+
+#include "dialogue.hpp"
+#include "process.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+TEST(Interactive, EveryPromptIsFlushedBeforeTheProgramWaits)
+{
+    int toChild[2], fromChild[2];
+    ASSERT_EQ(pipe2(toChild, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(fromChild, O_CLOEXEC), 0);
+    int err = scratchFile();
+    pid_t pid = startProgram({toChild[0], fromChild[1], err});
+    close(toChild[0]);
+    close(fromChild[1]);
+
+    EXPECT_EQ(readUntil(fromChild[0], kSizePrompt), kBanner + kSizePrompt);
+    writeAll(toChild[1], "10\n");
+    EXPECT_EQ(readUntil(fromChild[0], kWordPrompt),
+              opening(9).substr(kBanner.size() + kSizePrompt.size()) +
+                  kWordPrompt);
+    writeAll(toChild[1], "cat\n");
+    EXPECT_EQ(readUntil(fromChild[0], kWordPrompt),
+              turn("cat", 312, 2).substr(kWordPrompt.size()) + kWordPrompt);
+    writeAll(toChild[1], "Cat\n");
+    EXPECT_EQ(readUntil(fromChild[0], kWordPrompt),
+              turn("Cat", 280, 0).substr(kWordPrompt.size()) + kWordPrompt);
+
+    close(toChild[1]);
+    EXPECT_EQ(readAll(fromChild[0]), "\n");
+    Outcome o;
+    fillOutcome(waitProgram(pid), o);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(contentsOf(err), "");
+    close(fromChild[0]);
+    close(err);
+}
+
+TEST(Interactive, AtATerminalCtrlDEndsTheRun)
+{
+    int master = -1;
+    termios settings{};
+    cfmakeraw(&settings);
+    // A plain cooked terminal, as a shell leaves it, but without echo so
+    // that only the program's output comes back.
+    settings.c_iflag = ICRNL;
+    settings.c_oflag = OPOST | ONLCR;
+    settings.c_lflag = ICANON | ISIG;
+    settings.c_cc[VEOF] = 4;
+    settings.c_cc[VMIN] = 1;
+    pid_t pid = forkpty(&master, nullptr, &settings, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execl(SIMPLE_HASH_PATH, SIMPLE_HASH_PATH, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+
+    // The terminal turns each newline into a carriage return and newline.
+    readUntil(master, "table: ");
+    writeAll(master, "10\n");
+    EXPECT_EQ(readUntil(master, "insert: "),
+              "Your hash function will create bucket IDs from zero to 9\r\n"
+              "\r\nEnter a word (string) to insert: ");
+    writeAll(master, "cat\n");
+    EXPECT_EQ(readUntil(master, "insert: "),
+              "character sum of cat is 312(before modulo)\r\n"
+              "Your word hashed to 2\r\n"
+              "\r\nEnter a word (string) to insert: ");
+    writeAll(master, "\x04");
+    EXPECT_EQ(readAll(master), "\r\n");
+    Outcome o;
+    fillOutcome(waitProgram(pid), o);
+    EXPECT_EQ(o.status, 0);
+    close(master);
+}
+
+} // namespace
