@@ -46,26 +46,30 @@ TEST(Interactive, EveryPromptIsFlushedBeforeTheProgramWaits)
     close(err);
 }
 
-TEST(Interactive, AtATerminalCtrlDEndsTheRun)
+// A terminal as a shell leaves it, but without echo so that only the
+// program's output comes back. It turns each newline into "\r\n".
+pid_t startAtTerminal(int& master)
 {
-    int master = -1;
     termios settings{};
     cfmakeraw(&settings);
-    // A plain cooked terminal, as a shell leaves it, but without echo so
-    // that only the program's output comes back.
     settings.c_iflag = ICRNL;
     settings.c_oflag = OPOST | ONLCR;
     settings.c_lflag = ICANON | ISIG;
     settings.c_cc[VEOF] = 4;
     settings.c_cc[VMIN] = 1;
     pid_t pid = forkpty(&master, nullptr, &settings, nullptr);
-    ASSERT_GE(pid, 0);
     if (pid == 0) {
         execl(SIMPLE_HASH_PATH, SIMPLE_HASH_PATH, static_cast<char*>(nullptr));
         _exit(127);
     }
+    return pid;
+}
 
-    // The terminal turns each newline into a carriage return and newline.
+TEST(Interactive, AtATerminalCtrlDEndsTheRun)
+{
+    int master = -1;
+    pid_t pid = startAtTerminal(master);
+    ASSERT_GE(pid, 0);
     readUntil(master, "table: ");
     writeAll(master, "10\n");
     EXPECT_EQ(readUntil(master, "insert: "),
@@ -75,6 +79,31 @@ TEST(Interactive, AtATerminalCtrlDEndsTheRun)
     EXPECT_EQ(readUntil(master, "insert: "),
               "character sum of cat is 312(before modulo)\r\n"
               "Your word hashed to 2\r\n"
+              "\r\nEnter a word (string) to insert: ");
+    writeAll(master, "\x04");
+    EXPECT_EQ(readAll(master), "\r\n");
+    Outcome o;
+    fillOutcome(waitProgram(pid), o);
+    EXPECT_EQ(o.status, 0);
+    close(master);
+}
+
+// At a terminal, Ctrl-D after a lone sign ends only that attempt: the
+// program must ask again at once, not wait for a line it would discard.
+TEST(Interactive, AtATerminalABadSizeEndedByCtrlDIsAskedAgain)
+{
+    int master = -1;
+    pid_t pid = startAtTerminal(master);
+    ASSERT_GE(pid, 0);
+    readUntil(master, "table: ");
+    writeAll(master, "+\x04\x04");
+    // Standard error goes to the terminal too.
+    EXPECT_EQ(readUntil(master, "table: ", std::chrono::seconds(10)),
+              "simple-hash: the table size must be a whole number from 1 to "
+              "2147483647\r\nEnter an INTEGER SIZE for your hash table: ");
+    writeAll(master, "10\n");
+    EXPECT_EQ(readUntil(master, "insert: "),
+              "Your hash function will create bucket IDs from zero to 9\r\n"
               "\r\nEnter a word (string) to insert: ");
     writeAll(master, "\x04");
     EXPECT_EQ(readAll(master), "\r\n");
