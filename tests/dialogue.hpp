@@ -3,7 +3,8 @@
 
 #include <string>
 
-inline const std::string kBanner = "Hash Function - Simple (Practice - solved)\n";
+inline const std::string kBanner =
+    "Hash Function - Simple (Practice - solved)\n";
 inline const std::string kSizePrompt =
     "Enter an INTEGER SIZE for your hash table: ";
 inline const std::string kWordPrompt = "\nEnter a word (string) to insert: ";

@@ -7,7 +7,8 @@
 
 #include <csignal>
 
-namespace {
+namespace
+{
 
 struct DialogueCase {
     const char* name;
@@ -22,12 +23,14 @@ void PrintTo(const DialogueCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class Dialogue : public testing::TestWithParam<DialogueCase> {};
+class Dialogue : public testing::TestWithParam<DialogueCase>
+{
+};
 
 TEST_P(Dialogue, AnswersAsExpected)
 {
     const DialogueCase& c = GetParam();
-    Outcome o = runProgram({c.input});
+    Outcome o = runProgram(c.input);
     EXPECT_EQ(o.out, c.out);
     EXPECT_EQ(o.err, c.err);
     EXPECT_EQ(o.status, c.status);
@@ -63,14 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
                      opening(9) + cat + kEnd, "", 0},
         DialogueCase{"EndBeforeAnyWord", "10\n", opening(9) + kEnd, "", 0},
         DialogueCase{"EndRightAfterTheSize", "10", opening(9) + kEnd, "", 0},
-        DialogueCase{"BadSizesAreAskedAgain",
-                     "abc\n0\n-5\n2147483648\n+\n- 3\n10\ncat\n",
-                     kBanner + kSizePrompt + kSizePrompt + kSizePrompt +
-                         kSizePrompt + kSizePrompt + kSizePrompt +
-                         opening(9).substr(kBanner.size()) + cat + kEnd,
-                     kBadSize + kBadSize + kBadSize + kBadSize + kBadSize +
-                         kBadSize,
-                     0},
+        DialogueCase{
+            "BadSizesAreAskedAgain",
+            "abc\n0\n-5\n2147483648\n+\n- 3\n10\ncat\n",
+            kBanner + kSizePrompt + kSizePrompt + kSizePrompt + kSizePrompt +
+                kSizePrompt + kSizePrompt + opening(9).substr(kBanner.size()) +
+                cat + kEnd,
+            kBadSize + kBadSize + kBadSize + kBadSize + kBadSize + kBadSize, 0},
         DialogueCase{"BadSizeDiscardsItsLine", "0 cat\n10\ndog\n",
                      kBanner + kSizePrompt + opening(9).substr(kBanner.size()) +
                          turn("dog", 314, 4) + kEnd,
@@ -90,13 +92,14 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"NegativeThenEnd", "-7\n",
                      kBanner + kSizePrompt + kSizePrompt + "\n",
                      kBadSize + kNoSize, 1}),
-    [](const testing::TestParamInfo<DialogueCase>& info) {
-        return std::string(info.param.name);
+    [](const testing::TestParamInfo<DialogueCase>& p) {
+        return std::string(p.param.name);
     });
 
 TEST(Dialogue, IgnoresTheCommandLine)
 {
-    Session run{"10\ncat\n"};
+    Session run;
+    run.input = "10\ncat\n";
     run.args = {"--help", "-v", "5"};
     Outcome o = runProgram(run);
     EXPECT_EQ(o.out, opening(9) + cat + kEnd);
@@ -117,12 +120,15 @@ void PrintTo(const BrokenStreamCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class BrokenStream : public testing::TestWithParam<BrokenStreamCase> {};
+class BrokenStream : public testing::TestWithParam<BrokenStreamCase>
+{
+};
 
 TEST_P(BrokenStream, IsReportedWithTheSystemsReason)
 {
     const BrokenStreamCase& c = GetParam();
-    Session run{"10\ncat\n"};
+    Session run;
+    run.input = "10\ncat\n";
     run.in = c.in;
     run.out = c.out;
     Outcome o = runProgram(run);
@@ -144,8 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                          "simple-hash: write error: No space left on device\n"},
         BrokenStreamCase{"OutputClosed", Input::Text, Output::Closed, "",
                          "simple-hash: write error: Bad file descriptor\n"}),
-    [](const testing::TestParamInfo<BrokenStreamCase>& info) {
-        return std::string(info.param.name);
+    [](const testing::TestParamInfo<BrokenStreamCase>& p) {
+        return std::string(p.param.name);
     });
 
 } // namespace

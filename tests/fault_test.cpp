@@ -14,7 +14,8 @@
 #include <algorithm>
 #include <thread>
 
-namespace {
+namespace
+{
 
 // 20,000 turns: far more output than a pipe holds, so the program is still
 // writing when its reader leaves.
@@ -46,7 +47,8 @@ Outcome cutAfter(size_t keep, bool ignoreSigpipe, std::string& got)
     int p[2];
     if (pipe2(p, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe");
-    pid_t pid = startProgram({in, p[1], err}, {{}, RLIM_INFINITY, ignoreSigpipe});
+    pid_t pid =
+        startProgram({in, p[1], err}, {{}, RLIM_INFINITY, ignoreSigpipe});
     close(p[1]);
     got.clear();
     char buf[65536];
@@ -65,7 +67,9 @@ Outcome cutAfter(size_t keep, bool ignoreSigpipe, std::string& got)
     return o;
 }
 
-class ClosedPipe : public testing::TestWithParam<size_t> {};
+class ClosedPipe : public testing::TestWithParam<size_t>
+{
+};
 
 TEST_P(ClosedPipe, EndsQuietlyBySigpipeOrReportsWhenItIsIgnored)
 {
@@ -92,11 +96,11 @@ TEST_P(ClosedPipe, EndsQuietlyBySigpipeOrReportsWhenItIsIgnored)
 // From nothing read, through the banner, the prompts and the turns, to past
 // the end. Cuts close to the end are left out: the pipe may already hold all
 // that is left, and then the program rightly ends as usual.
-INSTANTIATE_TEST_SUITE_P(
-    Points, ClosedPipe,
-    testing::Values(0, 1, 43, 44, 87, 88, 145, 180, 1000, 65536, 100000,
-                    500000, 1000000, longRun().out.size() - 300000,
-                    longRun().out.size() + 1));
+INSTANTIATE_TEST_SUITE_P(Points, ClosedPipe,
+                         testing::Values(0, 1, 43, 44, 87, 88, 145, 180, 1000,
+                                         65536, 100000, 500000, 1000000,
+                                         longRun().out.size() - 300000,
+                                         longRun().out.size() + 1));
 
 TEST(FullDisk, EndlessInputStopsAtTheFirstFailedWrite)
 {
@@ -145,9 +149,10 @@ TEST(Killed, EveryAnsweredWordHasAlreadyArrived)
     // The input stays open: the program waits for a 101st word and is
     // killed there, holding nothing back.
     writeAll(toChild[1], words);
-    std::string got = readUntil(fromChild[0], turn("hello", 532, 2) +
-                                                  kWordPrompt);
-    while (got.size() < expected.size() && got == expected.substr(0, got.size()))
+    std::string got =
+        readUntil(fromChild[0], turn("hello", 532, 2) + kWordPrompt);
+    while (got.size() < expected.size() &&
+           got == expected.substr(0, got.size()))
         got += readUntil(fromChild[0], kWordPrompt);
     EXPECT_EQ(got, expected);
     kill(pid, SIGTERM);
@@ -164,7 +169,7 @@ TEST(HugeWord, GetsItsExactSumAndTheNextTurnWorks)
 {
     // 2^26 letters z: the sum 8187281408 needs 33 bits.
     const std::string word(std::size_t{1} << 26, 'z');
-    Outcome o = runProgram({"1000003\n" + word + "\ncat\n"});
+    Outcome o = runProgram("1000003\n" + word + "\ncat\n");
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.err, "");
     EXPECT_TRUE(o.out == opening(1000002) + turn(word, 8187281408, 256847) +
@@ -206,7 +211,7 @@ TEST(OutOfMemory, IsReportedAfterEveryEarlierAnswer)
 
 TEST(Bytes, EveryWhitespaceKindSeparatesWords)
 {
-    Outcome o = runProgram({"10\ncat\tact\rtac\vdog\fgod hello\n"});
+    Outcome o = runProgram("10\ncat\tact\rtac\vdog\fgod hello\n");
     EXPECT_EQ(o.out, opening(9) + turn("cat", 312, 2) + turn("act", 312, 2) +
                          turn("tac", 312, 2) + turn("dog", 314, 4) +
                          turn("god", 314, 4) + turn("hello", 532, 2) + kEnd);
@@ -216,10 +221,9 @@ TEST(Bytes, EveryWhitespaceKindSeparatesWords)
 TEST(Bytes, NulAndHighBytesArePartOfWordsAndComeBackUnchanged)
 {
     const std::string nul("a\0b", 3);
-    Outcome o = runProgram({"10\n" + nul + " \xff\xfe \x80\n"});
-    EXPECT_EQ(o.out, opening(9) + turn(nul, 195, 5) +
-                         turn("\xff\xfe", 509, 9) + turn("\x80", 128, 8) +
-                         kEnd);
+    Outcome o = runProgram("10\n" + nul + " \xff\xfe \x80\n");
+    EXPECT_EQ(o.out, opening(9) + turn(nul, 195, 5) + turn("\xff\xfe", 509, 9) +
+                         turn("\x80", 128, 8) + kEnd);
     EXPECT_EQ(o.status, 0);
 }
 

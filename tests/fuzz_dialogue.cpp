@@ -12,7 +12,8 @@
 
 int simpleHashEntry();
 
-namespace {
+namespace
+{
 
 bool isBlank(char c)
 {
@@ -74,8 +75,8 @@ Expected model(const std::string& input)
         long long id = sum % M;
         if (id < 0 || id >= M)
             std::abort();
-        e.out += turn(input.substr(start, pos - start), sum,
-                      static_cast<int>(id));
+        e.out +=
+            turn(input.substr(start, pos - start), sum, static_cast<int>(id));
     }
     e.out += kEnd;
     e.status = 0;
@@ -84,7 +85,8 @@ Expected model(const std::string& input)
 
 void report(const char* what, const std::string& got, const std::string& want)
 {
-    std::fprintf(stderr, "%s differs\n--- got (%zu bytes):\n%s\n--- want "
+    std::fprintf(stderr,
+                 "%s differs\n--- got (%zu bytes):\n%s\n--- want "
                  "(%zu bytes):\n%s\n",
                  what, got.size(), got.c_str(), want.size(), want.c_str());
 }

@@ -12,7 +12,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 TEST(Interactive, EveryPromptIsFlushedBeforeTheProgramWaits)
 {

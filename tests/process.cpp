@@ -14,7 +14,8 @@
 #include <stdexcept>
 #include <thread>
 
-namespace {
+namespace
+{
 
 [[noreturn]] void die(const char* what)
 {
@@ -131,6 +132,13 @@ Outcome runProgram(const Session& run)
     return o;
 }
 
+Outcome runProgram(const std::string& input)
+{
+    Session run;
+    run.input = input;
+    return runProgram(run);
+}
+
 std::string readUntil(int fd, const std::string& needle,
                       std::chrono::milliseconds patience)
 {
@@ -142,7 +150,8 @@ std::string readUntil(int fd, const std::string& needle,
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         pollfd p{fd, POLLIN, 0};
-        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) == 0) {
+        if (left.count() <= 0 ||
+            poll(&p, 1, static_cast<int>(left.count())) == 0) {
             ADD_FAILURE() << "no " << testing::PrintToString(needle)
                           << " in time; got " << testing::PrintToString(got);
             break;
@@ -170,7 +179,8 @@ std::string readAll(int fd, std::chrono::milliseconds patience)
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         pollfd p{fd, POLLIN, 0};
-        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) == 0) {
+        if (left.count() <= 0 ||
+            poll(&p, 1, static_cast<int>(left.count())) == 0) {
             ADD_FAILURE() << "output did not end in time";
             return got;
         }

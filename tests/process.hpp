@@ -52,6 +52,7 @@ void fillOutcome(int waitStatus, Outcome& o);
 
 // Runs the program to its end on the given input, capturing its output.
 Outcome runProgram(const Session& run);
+Outcome runProgram(const std::string& input);
 
 // Reads from fd until the text read so far ends with `needle` or the
 // deadline passes. Returns everything read.
