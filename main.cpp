@@ -50,8 +50,7 @@ int myFail(const char* what, const char* why = nullptr)
     return EXIT_FAILURE;
 }
 
-// Checked after every flush: once standard output has failed, nothing the
-// program could still say would reach the user.
+// Called right after the flush that failed, while errno still says why.
 int myWriteError()
 {
     return myFail("write error", std::strerror(errno));
@@ -113,6 +112,7 @@ int main()
 
             int id = myHash(myWord, M);
             std::cout << "Your word hashed to " << id << std::endl;
+            // A failed trace line leaves the stream bad, so this covers it.
             if (!std::cout)
                 return myWriteError();
         }
@@ -120,6 +120,7 @@ int main()
         std::cout << std::endl;
         return myFail("out of memory");
     } catch (const std::ios_base::failure& e) {
+        // The failed read(2) comes with its errno as the error code.
         std::cout << std::endl;
         return myFail("read error", e.code().message().c_str());
     }
