@@ -76,7 +76,8 @@ int main()
     if (M < 1)
         return 1;
 
-    std::string line = "Your hash function will create bucket IDs from zero to ";
+    std::string line =
+        "Your hash function will create bucket IDs from zero to ";
     appendNumber(line, M - 1);
     line += '\n';
     put(line);
@@ -96,7 +97,8 @@ int main()
         while (c >= 0 && !isBlank(c)) {
             size_t start = blockPos - 1;
             size_t end = start;
-            while (end < blockLen && !isBlank(static_cast<unsigned char>(block[end]))) {
+            while (end < blockLen &&
+                   !isBlank(static_cast<unsigned char>(block[end]))) {
                 sum += static_cast<unsigned char>(block[end]);
                 end++;
             }

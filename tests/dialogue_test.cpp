@@ -7,8 +7,7 @@
 
 #include <csignal>
 
-namespace
-{
+namespace {
 
 struct DialogueCase {
     const char* name;
@@ -23,9 +22,7 @@ void PrintTo(const DialogueCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class Dialogue : public testing::TestWithParam<DialogueCase>
-{
-};
+class Dialogue : public testing::TestWithParam<DialogueCase> {};
 
 TEST_P(Dialogue, AnswersAsExpected)
 {
@@ -120,9 +117,7 @@ void PrintTo(const BrokenStreamCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class BrokenStream : public testing::TestWithParam<BrokenStreamCase>
-{
-};
+class BrokenStream : public testing::TestWithParam<BrokenStreamCase> {};
 
 TEST_P(BrokenStream, IsReportedWithTheSystemsReason)
 {

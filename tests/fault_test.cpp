@@ -14,8 +14,7 @@
 #include <algorithm>
 #include <thread>
 
-namespace
-{
+namespace {
 
 // 20,000 turns: far more output than a pipe holds, so the program is still
 // writing when its reader leaves.
@@ -67,9 +66,7 @@ Outcome cutAfter(size_t keep, bool ignoreSigpipe, std::string& got)
     return o;
 }
 
-class ClosedPipe : public testing::TestWithParam<size_t>
-{
-};
+class ClosedPipe : public testing::TestWithParam<size_t> {};
 
 TEST_P(ClosedPipe, EndsQuietlyBySigpipeOrReportsWhenItIsIgnored)
 {
@@ -131,13 +128,7 @@ TEST(FullDisk, EndlessInputStopsAtTheFirstFailedWrite)
 
 TEST(Killed, EveryAnsweredWordHasAlreadyArrived)
 {
-    int toChild[2], fromChild[2];
-    ASSERT_EQ(pipe2(toChild, O_CLOEXEC), 0);
-    ASSERT_EQ(pipe2(fromChild, O_CLOEXEC), 0);
-    int err = scratchFile();
-    pid_t pid = startProgram({toChild[0], fromChild[1], err});
-    close(toChild[0]);
-    close(fromChild[1]);
+    Piped p = startPiped();
 
     std::string expected = opening(9);
     std::string words = "10\n";
@@ -148,21 +139,18 @@ TEST(Killed, EveryAnsweredWordHasAlreadyArrived)
     expected += kWordPrompt;
     // The input stays open: the program waits for a 101st word and is
     // killed there, holding nothing back.
-    writeAll(toChild[1], words);
-    std::string got =
-        readUntil(fromChild[0], turn("hello", 532, 2) + kWordPrompt);
+    writeAll(p.in, words);
+    std::string got = readUntil(p.out, turn("hello", 532, 2) + kWordPrompt);
     while (got.size() < expected.size() &&
            got == expected.substr(0, got.size()))
-        got += readUntil(fromChild[0], kWordPrompt);
+        got += readUntil(p.out, kWordPrompt);
     EXPECT_EQ(got, expected);
-    kill(pid, SIGTERM);
-    EXPECT_EQ(readAll(fromChild[0]), "");
+    kill(p.pid, SIGTERM);
+    EXPECT_EQ(readAll(p.out), "");
     Outcome o;
-    fillOutcome(waitProgram(pid), o);
+    fillOutcome(waitProgram(p.pid), o);
     EXPECT_EQ(o.signal, SIGTERM);
-    close(toChild[1]);
-    close(fromChild[0]);
-    close(err);
+    closePiped(p);
 }
 
 TEST(HugeWord, GetsItsExactSumAndTheNextTurnWorks)

@@ -12,8 +12,7 @@
 
 int simpleHashEntry();
 
-namespace
-{
+namespace {
 
 bool isBlank(char c)
 {

@@ -9,8 +9,7 @@
 int myHash(std::string s, int M);
 int myHash2(std::string s, int M);
 
-namespace
-{
+namespace {
 
 struct HashCase {
     std::string s;
@@ -40,9 +39,7 @@ int hashCaught(const std::string& s, int M, std::string& trace)
     return id;
 }
 
-class MyHash : public testing::TestWithParam<HashCase>
-{
-};
+class MyHash : public testing::TestWithParam<HashCase> {};
 
 TEST_P(MyHash, TracesTheSumAndReturnsItModuloM)
 {
@@ -102,9 +99,7 @@ void PrintTo(const Hash2Case& c, std::ostream* os)
     PrintTo(HashCase{c.s, c.M, 0, c.id}, os);
 }
 
-class MyHash2 : public testing::TestWithParam<Hash2Case>
-{
-};
+class MyHash2 : public testing::TestWithParam<Hash2Case> {};
 
 TEST_P(MyHash2, ReturnsTheSquareOfSumPlusThreeModuloM)
 {

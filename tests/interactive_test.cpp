@@ -12,39 +12,32 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 TEST(Interactive, EveryPromptIsFlushedBeforeTheProgramWaits)
 {
-    int toChild[2], fromChild[2];
-    ASSERT_EQ(pipe2(toChild, O_CLOEXEC), 0);
-    ASSERT_EQ(pipe2(fromChild, O_CLOEXEC), 0);
-    int err = scratchFile();
-    pid_t pid = startProgram({toChild[0], fromChild[1], err});
-    close(toChild[0]);
-    close(fromChild[1]);
+    Piped p = startPiped();
 
-    EXPECT_EQ(readUntil(fromChild[0], kSizePrompt), kBanner + kSizePrompt);
-    writeAll(toChild[1], "10\n");
-    EXPECT_EQ(readUntil(fromChild[0], kWordPrompt),
+    EXPECT_EQ(readUntil(p.out, kSizePrompt), kBanner + kSizePrompt);
+    writeAll(p.in, "10\n");
+    EXPECT_EQ(readUntil(p.out, kWordPrompt),
               opening(9).substr(kBanner.size() + kSizePrompt.size()) +
                   kWordPrompt);
-    writeAll(toChild[1], "cat\n");
-    EXPECT_EQ(readUntil(fromChild[0], kWordPrompt),
+    writeAll(p.in, "cat\n");
+    EXPECT_EQ(readUntil(p.out, kWordPrompt),
               turn("cat", 312, 2).substr(kWordPrompt.size()) + kWordPrompt);
-    writeAll(toChild[1], "Cat\n");
-    EXPECT_EQ(readUntil(fromChild[0], kWordPrompt),
+    writeAll(p.in, "Cat\n");
+    EXPECT_EQ(readUntil(p.out, kWordPrompt),
               turn("Cat", 280, 0).substr(kWordPrompt.size()) + kWordPrompt);
 
-    close(toChild[1]);
-    EXPECT_EQ(readAll(fromChild[0]), "\n");
+    close(p.in);
+    p.in = -1;
+    EXPECT_EQ(readAll(p.out), "\n");
     Outcome o;
-    fillOutcome(waitProgram(pid), o);
+    fillOutcome(waitProgram(p.pid), o);
     EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(contentsOf(err), "");
-    close(fromChild[0]);
-    close(err);
+    EXPECT_EQ(contentsOf(p.err), "");
+    closePiped(p);
 }
 
 // A terminal as a shell leaves it, but without echo so that only the
@@ -66,6 +59,21 @@ pid_t startAtTerminal(int& master)
     return pid;
 }
 
+const std::string kTenAtTerminal =
+    "Your hash function will create bucket IDs from zero to 9\r\n"
+    "\r\nEnter a word (string) to insert: ";
+
+// Ctrl-D at a word prompt: a fresh line, then status 0.
+void endWithCtrlD(int master, pid_t pid)
+{
+    writeAll(master, "\x04");
+    EXPECT_EQ(readAll(master), "\r\n");
+    Outcome o;
+    fillOutcome(waitProgram(pid), o);
+    EXPECT_EQ(o.status, 0);
+    close(master);
+}
+
 TEST(Interactive, AtATerminalCtrlDEndsTheRun)
 {
     int master = -1;
@@ -73,20 +81,13 @@ TEST(Interactive, AtATerminalCtrlDEndsTheRun)
     ASSERT_GE(pid, 0);
     readUntil(master, "table: ");
     writeAll(master, "10\n");
-    EXPECT_EQ(readUntil(master, "insert: "),
-              "Your hash function will create bucket IDs from zero to 9\r\n"
-              "\r\nEnter a word (string) to insert: ");
+    EXPECT_EQ(readUntil(master, "insert: "), kTenAtTerminal);
     writeAll(master, "cat\n");
     EXPECT_EQ(readUntil(master, "insert: "),
               "character sum of cat is 312(before modulo)\r\n"
               "Your word hashed to 2\r\n"
               "\r\nEnter a word (string) to insert: ");
-    writeAll(master, "\x04");
-    EXPECT_EQ(readAll(master), "\r\n");
-    Outcome o;
-    fillOutcome(waitProgram(pid), o);
-    EXPECT_EQ(o.status, 0);
-    close(master);
+    endWithCtrlD(master, pid);
 }
 
 // At a terminal, Ctrl-D after a lone sign ends only that attempt: the
@@ -103,15 +104,8 @@ TEST(Interactive, AtATerminalABadSizeEndedByCtrlDIsAskedAgain)
               "simple-hash: the table size must be a whole number from 1 to "
               "2147483647\r\nEnter an INTEGER SIZE for your hash table: ");
     writeAll(master, "10\n");
-    EXPECT_EQ(readUntil(master, "insert: "),
-              "Your hash function will create bucket IDs from zero to 9\r\n"
-              "\r\nEnter a word (string) to insert: ");
-    writeAll(master, "\x04");
-    EXPECT_EQ(readAll(master), "\r\n");
-    Outcome o;
-    fillOutcome(waitProgram(pid), o);
-    EXPECT_EQ(o.status, 0);
-    close(master);
+    EXPECT_EQ(readUntil(master, "insert: "), kTenAtTerminal);
+    endWithCtrlD(master, pid);
 }
 
 } // namespace

@@ -14,8 +14,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace
-{
+namespace {
 
 [[noreturn]] void die(const char* what)
 {
@@ -130,6 +129,25 @@ Outcome runProgram(const Session& run)
         if (fd >= 0)
             close(fd);
     return o;
+}
+
+Piped startPiped()
+{
+    int toChild[2], fromChild[2];
+    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0)
+        die("pipe2");
+    int err = scratchFile();
+    pid_t pid = startProgram({toChild[0], fromChild[1], err});
+    close(toChild[0]);
+    close(fromChild[1]);
+    return {pid, toChild[1], fromChild[0], err};
+}
+
+void closePiped(const Piped& p)
+{
+    for (int fd : {p.in, p.out, p.err})
+        if (fd >= 0)
+            close(fd);
 }
 
 Outcome runProgram(const std::string& input)

@@ -50,6 +50,17 @@ int waitProgram(pid_t pid, std::chrono::milliseconds patience = kPatience);
 
 void fillOutcome(int waitStatus, Outcome& o);
 
+// A running program whose standard input and output are pipes held here.
+struct Piped {
+    pid_t pid;
+    int in;  // write end, the program's standard input
+    int out; // read end, its standard output
+    int err; // a scratch file with its standard error
+};
+
+Piped startPiped();
+void closePiped(const Piped& p);
+
 // Runs the program to its end on the given input, capturing its output.
 Outcome runProgram(const Session& run);
 Outcome runProgram(const std::string& input);
