@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -18,13 +19,24 @@ struct HashCase {
     int id;
 };
 
-// Long words would flood the test listing: show their length instead.
+// Names the case in test listings: long words by their length, other bytes
+// than printable ASCII as \xHH, so that every name stays on one line.
 void PrintTo(const HashCase& c, std::ostream* os)
 {
-    if (c.s.size() > 16)
+    if (c.s.size() > 16) {
         *os << c.s.size() << " bytes";
-    else
-        *os << testing::PrintToString(c.s);
+    } else {
+        *os << '"';
+        for (unsigned char b : c.s) {
+            if (b >= 0x20 && b < 0x7f)
+                *os << b;
+            else
+                *os << "\\x" << std::hex << std::uppercase << std::setw(2)
+                    << std::setfill('0') << int{b} << std::dec
+                    << std::nouppercase;
+        }
+        *os << '"';
+    }
     *os << ", M = " << c.M;
 }
 
