@@ -227,11 +227,13 @@ void writeAll(int fd, const std::string& text)
 
 int scratchFile()
 {
-    char name[] = "/tmp/simple-hash-test-XXXXXX";
-    int fd = mkostemp(name, O_CLOEXEC);
+    const char* dir = std::getenv("TMPDIR");
+    std::string name = std::string(dir != nullptr ? dir : "/tmp") +
+                       "/simple-hash-test-XXXXXX";
+    int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
         die("mkostemp");
-    unlink(name);
+    unlink(name.c_str());
     return fd;
 }
 
