@@ -65,10 +65,10 @@ int main()
     // bad; only the exception tells one from the other.
     std::cin.exceptions(std::ios::badbit);
 
-    std::string myWord;
-    int M = 0;
-
     try {
+        std::string myWord;
+        int M = 0;
+
         std::cout << "Hash Function - Simple (Practice - solved)\n";
         for (;;) {
             std::cout << "Enter an INTEGER SIZE for your hash table: "
