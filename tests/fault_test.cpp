@@ -58,8 +58,7 @@ Outcome cutAfter(size_t keep, bool ignoreSigpipe, std::string& got)
         got.append(buf, static_cast<size_t>(n));
     }
     close(p[0]);
-    Outcome o;
-    fillOutcome(waitProgram(pid), o);
+    Outcome o = waitProgram(pid);
     o.err = contentsOf(err);
     close(in);
     close(err);
@@ -116,8 +115,7 @@ TEST(FullDisk, EndlessInputStopsAtTheFirstFailedWrite)
             words.erase(0, 3);
         close(fd);
     });
-    Outcome o;
-    fillOutcome(waitProgram(pid, std::chrono::seconds(10)), o);
+    Outcome o = waitProgram(pid, std::chrono::seconds(10));
     feeder.join();
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(contentsOf(err),
@@ -147,8 +145,7 @@ TEST(Killed, EveryAnsweredWordHasAlreadyArrived)
     EXPECT_EQ(got, expected);
     kill(p.pid, SIGTERM);
     EXPECT_EQ(readAll(p.out), "");
-    Outcome o;
-    fillOutcome(waitProgram(p.pid), o);
+    Outcome o = waitProgram(p.pid);
     EXPECT_EQ(o.signal, SIGTERM);
     closePiped(p);
 }
@@ -187,8 +184,7 @@ TEST(OutOfMemory, IsReportedAfterEveryEarlierAnswer)
         }
         close(fd);
     });
-    Outcome o;
-    fillOutcome(waitProgram(pid), o);
+    Outcome o = waitProgram(pid);
     feeder.join();
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(contentsOf(err), "simple-hash: out of memory\n");

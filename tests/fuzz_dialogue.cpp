@@ -3,6 +3,7 @@
 
 #include "dialogue.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

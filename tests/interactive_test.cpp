@@ -33,8 +33,7 @@ TEST(Interactive, EveryPromptIsFlushedBeforeTheProgramWaits)
     close(p.in);
     p.in = -1;
     EXPECT_EQ(readAll(p.out), "\n");
-    Outcome o;
-    fillOutcome(waitProgram(p.pid), o);
+    Outcome o = waitProgram(p.pid);
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(contentsOf(p.err), "");
     closePiped(p);
@@ -68,8 +67,7 @@ void endWithCtrlD(int master, pid_t pid)
 {
     writeAll(master, "\x04");
     EXPECT_EQ(readAll(master), "\r\n");
-    Outcome o;
-    fillOutcome(waitProgram(pid), o);
+    Outcome o = waitProgram(pid);
     EXPECT_EQ(o.status, 0);
     close(master);
 }

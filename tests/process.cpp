@@ -74,35 +74,30 @@ pid_t startProgram(Fds fds, const ChildSetup& setup)
     return pid;
 }
 
-int waitProgram(pid_t pid, std::chrono::milliseconds patience)
+Outcome waitProgram(pid_t pid, std::chrono::milliseconds patience)
 {
     auto deadline = std::chrono::steady_clock::now() + patience;
     int status = 0;
     for (;;) {
         pid_t r = waitpid(pid, &status, WNOHANG);
         if (r == pid)
-            return status;
+            break;
         if (r < 0 && errno != EINTR)
             die("waitpid");
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             ADD_FAILURE() << "the program hung and was killed";
-            return status;
+            break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-}
-
-void fillOutcome(int waitStatus, Outcome& o)
-{
-    if (WIFEXITED(waitStatus)) {
-        o.status = WEXITSTATUS(waitStatus);
-        o.signal = 0;
-    } else {
-        o.status = -1;
-        o.signal = WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0;
-    }
+    Outcome o;
+    if (WIFEXITED(status))
+        o.status = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        o.signal = WTERMSIG(status);
+    return o;
 }
 
 Outcome runProgram(const Session& run)
@@ -120,8 +115,7 @@ Outcome runProgram(const Session& run)
     int err = scratchFile();
 
     pid_t pid = startProgram({in, out, err}, {run.args, run.memoryLimit});
-    Outcome o;
-    fillOutcome(waitProgram(pid), o);
+    Outcome o = waitProgram(pid);
     if (run.out == Output::Captured)
         o.out = contentsOf(out);
     o.err = contentsOf(err);
@@ -157,34 +151,59 @@ Outcome runProgram(const std::string& input)
     return runProgram(run);
 }
 
+namespace {
+
+enum class Read { Some, End, Late };
+
+// Appends what fd has to `got` once it is readable, unless the deadline
+// passes first. EIO counts as the end: it is how a pseudo-terminal ends.
+Read readBefore(int fd, std::chrono::steady_clock::time_point deadline,
+                std::string& got)
+{
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLIN, 0};
+        if (left.count() <= 0 ||
+            poll(&p, 1, static_cast<int>(left.count())) == 0)
+            return Read::Late;
+        char buf[65536];
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return Read::End;
+        got.append(buf, static_cast<size_t>(n));
+        return Read::Some;
+    }
+}
+
+bool endsWith(const std::string& s, const std::string& tail)
+{
+    return s.size() >= tail.size() &&
+           s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+} // namespace
+
 std::string readUntil(int fd, const std::string& needle,
                       std::chrono::milliseconds patience)
 {
     auto deadline = std::chrono::steady_clock::now() + patience;
     std::string got;
-    while (got.size() < needle.size() ||
-           got.compare(got.size() - needle.size(), needle.size(), needle) !=
-               0) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd p{fd, POLLIN, 0};
-        if (left.count() <= 0 ||
-            poll(&p, 1, static_cast<int>(left.count())) == 0) {
+    while (!endsWith(got, needle)) {
+        Read r = readBefore(fd, deadline, got);
+        if (r == Read::Late) {
             ADD_FAILURE() << "no " << testing::PrintToString(needle)
                           << " in time; got " << testing::PrintToString(got);
             break;
         }
-        char buf[4096];
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
+        if (r == Read::End) {
             ADD_FAILURE() << "output ended before "
                           << testing::PrintToString(needle) << "; got "
                           << testing::PrintToString(got);
             break;
         }
-        got.append(buf, static_cast<size_t>(n));
     }
     return got;
 }
@@ -193,23 +212,12 @@ std::string readAll(int fd, std::chrono::milliseconds patience)
 {
     auto deadline = std::chrono::steady_clock::now() + patience;
     std::string got;
-    for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd p{fd, POLLIN, 0};
-        if (left.count() <= 0 ||
-            poll(&p, 1, static_cast<int>(left.count())) == 0) {
-            ADD_FAILURE() << "output did not end in time";
-            return got;
-        }
-        char buf[65536];
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) // EIO is how a pseudo-terminal ends
-            return got;
-        got.append(buf, static_cast<size_t>(n));
+    Read r;
+    while ((r = readBefore(fd, deadline, got)) == Read::Some) {
     }
+    if (r == Read::Late)
+        ADD_FAILURE() << "output did not end in time";
+    return got;
 }
 
 void writeAll(int fd, const std::string& text)
@@ -228,8 +236,8 @@ void writeAll(int fd, const std::string& text)
 int scratchFile()
 {
     const char* dir = std::getenv("TMPDIR");
-    std::string name = std::string(dir != nullptr ? dir : "/tmp") +
-                       "/simple-hash-test-XXXXXX";
+    std::string name =
+        std::string(dir != nullptr ? dir : "/tmp") + "/simple-hash-test-XXXXXX";
     int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
         die("mkostemp");

@@ -45,10 +45,8 @@ constexpr std::chrono::seconds kPatience{60};
 pid_t startProgram(Fds fds, const ChildSetup& setup = {});
 
 // Waits for the child; kills it and fails the test if it outlives the
-// deadline. Returns the raw wait status.
-int waitProgram(pid_t pid, std::chrono::milliseconds patience = kPatience);
-
-void fillOutcome(int waitStatus, Outcome& o);
+// deadline. Fills in how it ended, not its output.
+Outcome waitProgram(pid_t pid, std::chrono::milliseconds patience = kPatience);
 
 // A running program whose standard input and output are pipes held here.
 struct Piped {
