@@ -4,6 +4,7 @@
 // program shows the word's character sum and the bucket ID that sum gives.
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -18,8 +19,8 @@ int myHash(std::string s, int M)
     // Bytes count as unsigned (é in UTF-8 is 195 + 169) so no sum is ever
     // negative, and 64 bits hold the sum of any word that fits in memory.
     long long sum = 0;
-    for (unsigned char c : s)
-        sum += c;
+    for (char c : s)
+        sum += static_cast<unsigned char>(c);
 
     std::cout << "character sum of " << s << " is " << sum << "(before modulo)"
               << std::endl;
@@ -27,12 +28,13 @@ int myHash(std::string s, int M)
 }
 
 // A quadratic variant: (sum + 3)², that is sum² + 6·sum + 9, modulo the
-// table size.
+// table size. Squaring spreads nearby sums further apart, yet words with the
+// same sum still share a bucket.
 int myHash2(std::string s, int M)
 {
     long long sum = 0;
-    for (unsigned char c : s)
-        sum += c;
+    for (char c : s)
+        sum += static_cast<unsigned char>(c);
 
     // Reducing before squaring keeps the square below M², well inside
     // 64 bits, where squaring the sum itself would overflow for long words.
@@ -41,31 +43,60 @@ int myHash2(std::string s, int M)
 }
 
 // Reports a failure the one way this program does and gives its status.
+// The message leaves in a single write, so it cannot be torn apart by
+// another program writing to the same terminal or log, and it is put
+// together without allocating, so it still works when memory has run out.
 int myFail(const char* what, const char* why = nullptr)
 {
-    std::cerr << "simple-hash: " << what;
-    if (why != nullptr)
-        std::cerr << ": " << why;
-    std::cerr << '\n';
+    char message[256];
+    std::snprintf(message, sizeof message, "simple-hash: %s%s%s\n", what,
+                  why != nullptr ? ": " : "", why != nullptr ? why : "");
+    std::cerr << message;
     return EXIT_FAILURE;
 }
 
-// Called right after the flush that failed, while errno still says why.
+// Called right after the write that failed, while errno still says why.
 int myWriteError()
 {
     return myFail("write error", std::strerror(errno));
 }
 
+// Both standard libraries read std::cin through C's stdin while the streams
+// stay synchronised with stdio, as they are by default. A failed read(2)
+// then looks to the stream like the end of input; only stdin's error flag
+// tells the two apart, and errno says why.
+bool myReadFailed()
+{
+    return std::ferror(stdin) != 0;
+}
+
+// Every run ends here: the prompt line is closed, so that a terminal is
+// left on a fresh line, and the failure, if any, is reported. A last write
+// that fails makes the run a failure too.
+int myEnd(const char* what = nullptr, const char* why = nullptr)
+{
+    std::cout << std::endl;
+    int writeErrno = errno;
+    int status = EXIT_SUCCESS;
+    if (what != nullptr)
+        status = myFail(what, why);
+    if (!std::cout)
+        status = myFail("write error", std::strerror(writeErrno));
+    return status;
+}
+
+int myReadError()
+{
+    return myEnd("read error", std::strerror(errno));
+}
+
 int main()
 {
-    // Streams with buffers of their own read input in large blocks and send
-    // each flushed line out in a single write.
-    std::ios::sync_with_stdio(false);
-    // A failed read and a word too large for memory both leave the stream
-    // bad; only the exception tells one from the other.
-    std::cin.exceptions(std::ios::badbit);
-
     try {
+        // A word too long for memory makes the string throw bad_alloc in
+        // the middle of a read; without this the stream would swallow it.
+        std::cin.exceptions(std::ios::badbit);
+
         std::string myWord;
         int M = 0;
 
@@ -76,22 +107,34 @@ int main()
             if (!std::cout)
                 return myWriteError();
 
-            if ((std::cin >> std::ws).eof()) {
-                std::cout << std::endl;
-                return myFail("no table size given");
-            }
-            if (std::cin >> M && M >= 1)
+            std::cin >> std::ws;
+            if (myReadFailed())
+                return myReadError();
+            if (std::cin.eof())
+                return myEnd("no table size given");
+
+            std::cin >> M;
+            if (myReadFailed())
+                return myReadError();
+            if (std::cin && M >= 1)
                 break;
 
             myFail("the table size must be a whole number from 1 to "
                    "2147483647");
-            // At the end of input there is no line left to discard, and a
-            // terminal would wait for a new one without a prompt.
-            bool atEnd = std::cin.eof();
-            std::cin.clear();
-            if (!atEnd)
+            // A number that ran to the end of input leaves no line to drop,
+            // and a terminal would wait for one with no prompt shown.
+            if (!std::cin.eof()) {
+                std::cin.clear();
                 std::cin.ignore(std::numeric_limits<std::streamsize>::max(),
                                 '\n');
+                if (myReadFailed())
+                    return myReadError();
+            }
+            // At a terminal Ctrl-D ends only the line being typed, so the
+            // size is asked again; from a file the next read meets the end
+            // once more. C's stdin remembers an end of input until told.
+            std::cin.clear();
+            std::clearerr(stdin);
         }
 
         std::cout << "Your hash function will create bucket IDs from zero to "
@@ -104,11 +147,13 @@ int main()
             if (!std::cout)
                 return myWriteError();
 
-            if (!(std::cin >> myWord)) {
-                // End of input: leave the terminal on a fresh line.
-                std::cout << std::endl;
-                return std::cout ? EXIT_SUCCESS : myWriteError();
-            }
+            std::cin >> myWord;
+            // A read that fails in the middle of a word leaves only part of
+            // it, which must not be hashed as if it were the whole.
+            if (myReadFailed())
+                return myReadError();
+            if (!std::cin)
+                return myEnd();
 
             int id = myHash(myWord, M);
             std::cout << "Your word hashed to " << id << std::endl;
@@ -117,11 +162,6 @@ int main()
                 return myWriteError();
         }
     } catch (const std::bad_alloc&) {
-        std::cout << std::endl;
-        return myFail("out of memory");
-    } catch (const std::ios_base::failure& e) {
-        // The failed read(2) comes with its errno as the error code.
-        std::cout << std::endl;
-        return myFail("read error", e.code().message().c_str());
+        return myEnd("out of memory");
     }
 }

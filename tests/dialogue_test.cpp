@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <vector>
 
 namespace {
 
@@ -28,8 +32,8 @@ TEST_P(Dialogue, AnswersAsExpected)
 {
     const DialogueCase& c = GetParam();
     Outcome o = runProgram(c.input);
-    EXPECT_EQ(o.out, c.out);
-    EXPECT_EQ(o.err, c.err);
+    EXPECT_TRUE(sameText(o.out, c.out));
+    EXPECT_TRUE(sameText(o.err, c.err));
     EXPECT_EQ(o.status, c.status);
 }
 
@@ -99,13 +103,14 @@ TEST(Dialogue, IgnoresTheCommandLine)
     run.input = "10\ncat\n";
     run.args = {"--help", "-v", "5"};
     Outcome o = runProgram(run);
-    EXPECT_EQ(o.out, opening(9) + cat + kEnd);
-    EXPECT_EQ(o.err, "");
+    EXPECT_TRUE(sameText(o.out, opening(9) + cat + kEnd));
+    EXPECT_TRUE(sameText(o.err, ""));
     EXPECT_EQ(o.status, 0);
 }
 
 struct BrokenStreamCase {
     const char* name;
+    std::string input;
     Input in;
     Output out;
     std::string outText;
@@ -123,30 +128,91 @@ TEST_P(BrokenStream, IsReportedWithTheSystemsReason)
 {
     const BrokenStreamCase& c = GetParam();
     Session run;
-    run.input = "10\ncat\n";
+    run.input = c.input;
     run.in = c.in;
     run.out = c.out;
     Outcome o = runProgram(run);
-    EXPECT_EQ(o.out, c.outText);
-    EXPECT_EQ(o.err, c.err);
+    EXPECT_TRUE(sameText(o.out, c.outText));
+    EXPECT_TRUE(sameText(o.err, c.err));
     EXPECT_EQ(o.status, 1);
 }
+
+const std::string kEagain =
+    "simple-hash: read error: Resource temporarily unavailable\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenStream,
     testing::Values(
-        BrokenStreamCase{"InputClosed", Input::Closed, Output::Captured,
+        BrokenStreamCase{"InputClosed", "", Input::Closed, Output::Captured,
                          kBanner + kSizePrompt + "\n",
                          "simple-hash: read error: Bad file descriptor\n"},
-        BrokenStreamCase{"InputIsADirectory", Input::Directory,
+        BrokenStreamCase{"InputIsADirectory", "", Input::Directory,
                          Output::Captured, kBanner + kSizePrompt + "\n",
                          "simple-hash: read error: Is a directory\n"},
-        BrokenStreamCase{"OutputFull", Input::Text, Output::Full, "",
+        // A read that fails after the dialogue has started is no end of
+        // input, and the part of a word or number read before it is no
+        // word or number.
+        BrokenStreamCase{"InputFailsAfterAWord", "10\ncat\n", Input::FailsAfter,
+                         Output::Captured, opening(9) + cat + kEnd, kEagain},
+        BrokenStreamCase{"InputFailsInTheMiddleOfAWord", "10\ncat",
+                         Input::FailsAfter, Output::Captured, opening(9) + kEnd,
+                         kEagain},
+        BrokenStreamCase{"InputFailsInTheMiddleOfTheSize", "12",
+                         Input::FailsAfter, Output::Captured,
+                         kBanner + kSizePrompt + "\n", kEagain},
+        BrokenStreamCase{"InputFailsWhileABadLineIsDropped", "abc",
+                         Input::FailsAfter, Output::Captured,
+                         kBanner + kSizePrompt + "\n", kBadSize + kEagain},
+        BrokenStreamCase{"OutputFull", "10\ncat\n", Input::Text, Output::Full,
+                         "",
                          "simple-hash: write error: No space left on device\n"},
-        BrokenStreamCase{"OutputClosed", Input::Text, Output::Closed, "",
+        BrokenStreamCase{"OutputClosed", "10\ncat\n", Input::Text,
+                         Output::Closed, "",
                          "simple-hash: write error: Bad file descriptor\n"}),
     [](const testing::TestParamInfo<BrokenStreamCase>& p) {
         return std::string(p.param.name);
     });
+
+// Every write(2) into a packet socket arrives as a packet of its own, so
+// the packets show how the program cut its output into writes.
+std::vector<std::string> packetsOf(int fd)
+{
+    std::vector<std::string> packets;
+    char buf[65536];
+    ssize_t n;
+    while ((n = recv(fd, buf, sizeof buf, MSG_DONTWAIT)) > 0)
+        packets.emplace_back(buf, static_cast<size_t>(n));
+    return packets;
+}
+
+using Packets = std::vector<std::string>;
+
+// The lines are written one by one, each as soon as it is complete, and a
+// message is never torn into pieces that another program's output could
+// come between.
+TEST(Writes, EachPromptLineAndMessageLeavesInOneWrite)
+{
+    int out[2], err[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, out), 0);
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, err), 0);
+    int in = fileWith("0\n-1\n10\ncat dog\n");
+    pid_t pid = startProgram({in, out[1], err[1]});
+    close(out[1]);
+    close(err[1]);
+    Outcome o = waitProgram(pid);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(packetsOf(out[0]),
+              (Packets{kBanner + kSizePrompt, kSizePrompt, kSizePrompt,
+                       "Your hash function will create bucket IDs from zero "
+                       "to 9\n",
+                       kWordPrompt, "character sum of cat is 312(before modulo)\n",
+                       "Your word hashed to 2\n", kWordPrompt,
+                       "character sum of dog is 314(before modulo)\n",
+                       "Your word hashed to 4\n", kWordPrompt, "\n"}));
+    EXPECT_EQ(packetsOf(err[0]), (Packets{kBadSize, kBadSize}));
+    close(in);
+    close(out[0]);
+    close(err[0]);
+}
 
 } // namespace

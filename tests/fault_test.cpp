@@ -1,5 +1,5 @@
-// Faults from outside: a reader that goes away, a full disk, a kill,
-// a word larger than memory allows, and unusual bytes.
+// Faults from outside: output that cannot all be written, a reader that goes
+// away, a kill, a word larger than memory allows, and unusual bytes.
 
 #include "dialogue.hpp"
 #include "process.hpp"
@@ -8,13 +8,125 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <thread>
 
 namespace {
+
+const std::string kTooLarge = "simple-hash: write error: File too large\n";
+
+// One write of standard output, and the message the program writes to
+// standard error once that write has gone out.
+struct Step {
+    std::string out;
+    std::string err;
+};
+
+std::vector<Step> turnSteps(const std::string& word, long long sum, int id)
+{
+    return {{kWordPrompt, ""},
+            {"character sum of " + word + " is " + std::to_string(sum) +
+                 "(before modulo)\n",
+             ""},
+            {"Your word hashed to " + std::to_string(id) + "\n", ""}};
+}
+
+// A dialogue, write by write. Its last step is how it ends: the closing
+// newline, and a message that is written even if that newline fails.
+struct Ending {
+    const char* name;
+    std::string input;
+    Input in;
+    std::vector<Step> steps;
+    int status;
+};
+
+void PrintTo(const Ending& e, std::ostream* os)
+{
+    *os << e.name;
+}
+
+Ending answered()
+{
+    Ending e{"AnswersThenEndOfInput", "0\n10\ncat\n", Input::Text, {}, 0};
+    e.steps = {{kBanner + kSizePrompt, kBadSize},
+               {kSizePrompt, ""},
+               {opening(9).substr(kBanner.size() + kSizePrompt.size()), ""}};
+    for (const Step& s : turnSteps("cat", 312, 2))
+        e.steps.push_back(s);
+    e.steps.push_back({kWordPrompt, ""});
+    e.steps.push_back({"\n", ""});
+    return e;
+}
+
+Ending readFailsMidWord()
+{
+    return {"ReadError",
+            "10\ncat",
+            Input::FailsAfter,
+            {{kBanner + kSizePrompt, ""},
+             {opening(9).substr(kBanner.size() + kSizePrompt.size()), ""},
+             {kWordPrompt, ""},
+             {"\n",
+              "simple-hash: read error: Resource temporarily unavailable\n"}},
+            1};
+}
+
+class CutOutput : public testing::TestWithParam<Ending> {};
+
+// A file-size limit makes the write that crosses it fail, at any byte we
+// choose: every ending, cut at every byte, is reported and fails.
+TEST_P(CutOutput, AtEveryByteIsReportedAndFails)
+{
+    const Ending& e = GetParam();
+    std::string whole;
+    for (const Step& s : e.steps)
+        whole += s.out;
+
+    for (size_t limit = 0; limit <= whole.size(); limit++) {
+        SCOPED_TRACE("output cut at byte " + std::to_string(limit));
+        std::string err;
+        std::string written;
+        int status = e.status;
+        for (size_t i = 0; i < e.steps.size(); i++) {
+            const Step& s = e.steps[i];
+            if (written.size() + s.out.size() > limit) {
+                if (i + 1 == e.steps.size())
+                    err += s.err;
+                err += kTooLarge;
+                status = 1;
+                break;
+            }
+            written += s.out;
+            err += s.err;
+        }
+
+        Session run;
+        run.input = e.input;
+        run.in = e.in;
+        run.outputLimit = limit;
+        Outcome o = runProgram(run);
+        EXPECT_TRUE(sameText(o.out, whole.substr(0, limit)));
+        EXPECT_TRUE(sameText(o.err, err));
+        EXPECT_EQ(o.status, status);
+        if (HasFailure())
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, CutOutput,
+    testing::Values(answered(),
+                    Ending{"NoTableSize",
+                           "",
+                           Input::Text,
+                           {{kBanner + kSizePrompt, ""}, {"\n", kNoSize}},
+                           1},
+                    readFailsMidWord()),
+    [](const testing::TestParamInfo<Ending>& p) {
+        return std::string(p.param.name);
+    });
 
 // 20,000 turns: far more output than a pipe holds, so the program is still
 // writing when its reader leaves.
@@ -42,26 +154,19 @@ const LongRun& longRun()
 Outcome cutAfter(size_t keep, bool ignoreSigpipe, std::string& got)
 {
     int in = fileWith(longRun().input);
-    int err = scratchFile();
-    int p[2];
-    if (pipe2(p, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe");
-    pid_t pid =
-        startProgram({in, p[1], err}, {{}, RLIM_INFINITY, ignoreSigpipe});
-    close(p[1]);
-    got.clear();
-    char buf[65536];
-    while (got.size() < keep) {
-        ssize_t n = read(p[0], buf, std::min(sizeof buf, keep - got.size()));
-        if (n <= 0)
-            break;
-        got.append(buf, static_cast<size_t>(n));
-    }
-    close(p[0]);
+    int err[2], out[2];
+    if (pipe2(err, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe2");
+    pid_t pid = startProgram({in, out[1], err[1]},
+                             {{}, RLIM_INFINITY, kOutputLimit, ignoreSigpipe});
+    close(out[1]);
+    close(err[1]);
+    got = readUpTo(out[0], keep);
+    close(out[0]);
     Outcome o = waitProgram(pid);
-    o.err = contentsOf(err);
+    o.err = readAll(err[0]);
     close(in);
-    close(err);
+    close(err[0]);
     return o;
 }
 
@@ -75,7 +180,8 @@ TEST_P(ClosedPipe, EndsQuietlyBySigpipeOrReportsWhenItIsIgnored)
         SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE default");
         std::string got;
         Outcome o = cutAfter(keep, ignored, got);
-        EXPECT_EQ(got, whole.substr(0, keep)) << "what arrived is a prefix";
+        EXPECT_TRUE(sameText(got, whole.substr(0, keep)))
+            << "what arrived is a prefix";
         if (keep > whole.size()) {
             EXPECT_EQ(o.status, 0);
             EXPECT_EQ(o.err, "");
@@ -98,30 +204,50 @@ INSTANTIATE_TEST_SUITE_P(Points, ClosedPipe,
                                          longRun().out.size() - 300000,
                                          longRun().out.size() + 1));
 
-TEST(FullDisk, EndlessInputStopsAtTheFirstFailedWrite)
+// Feeds the long run's words to fd for as long as the program reads them.
+std::thread endlessWords(int fd)
 {
-    int p[2];
-    ASSERT_EQ(pipe2(p, O_CLOEXEC), 0);
-    int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
-    int err = scratchFile();
-    pid_t pid = startProgram({p[0], full, err});
-    close(p[0]);
-    // Feeds words for as long as the program reads them.
-    std::thread feeder([fd = p[1]] {
+    return std::thread([fd] {
         std::string words = "10\n";
         for (int i = 0; i < 1000; i++)
             words += "cat dog\n";
-        while (write(fd, words.data(), words.size()) > 0)
-            words.erase(0, 3);
+        size_t at = 0;
+        for (;;) {
+            ssize_t n = write(fd, words.data() + at, words.size() - at);
+            if (n <= 0)
+                break;
+            at += static_cast<size_t>(n);
+            if (at == words.size()) {
+                words.erase(0, 3); // the size goes only once
+                at = 0;
+            }
+        }
         close(fd);
     });
-    Outcome o = waitProgram(pid, std::chrono::seconds(10));
+}
+
+// The output fills up in the middle of a run while words keep coming: the
+// program stops at the first write that fails, with all it wrote intact.
+TEST(OutputFillsUp, EndlessInputStopsAtTheFirstFailedWrite)
+{
+    int p[2];
+    ASSERT_EQ(pipe2(p, O_CLOEXEC), 0);
+    int out = scratchFile();
+    int err[2];
+    ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
+    const size_t limit = 100000;
+    pid_t pid = startProgram({p[0], out, err[1]},
+                             {{}, RLIM_INFINITY, limit, false});
+    close(p[0]);
+    close(err[1]);
+    std::thread feeder = endlessWords(p[1]);
+    Outcome o = waitProgram(pid);
     feeder.join();
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(contentsOf(err),
-              "simple-hash: write error: No space left on device\n");
-    close(full);
-    close(err);
+    EXPECT_TRUE(sameText(readAll(err[0]), kTooLarge));
+    EXPECT_TRUE(sameText(contentsOf(out), longRun().out.substr(0, limit)));
+    close(out);
+    close(err[0]);
 }
 
 TEST(Killed, EveryAnsweredWordHasAlreadyArrived)
@@ -142,7 +268,7 @@ TEST(Killed, EveryAnsweredWordHasAlreadyArrived)
     while (got.size() < expected.size() &&
            got == expected.substr(0, got.size()))
         got += readUntil(p.out, kWordPrompt);
-    EXPECT_EQ(got, expected);
+    EXPECT_TRUE(sameText(got, expected));
     kill(p.pid, SIGTERM);
     EXPECT_EQ(readAll(p.out), "");
     Outcome o = waitProgram(p.pid);
@@ -154,27 +280,39 @@ TEST(HugeWord, GetsItsExactSumAndTheNextTurnWorks)
 {
     // 2^26 letters z: the sum 8187281408 needs 33 bits.
     const std::string word(std::size_t{1} << 26, 'z');
-    Outcome o = runProgram("1000003\n" + word + "\ncat\n");
+    Session run;
+    run.input = "1000003\n" + word + "\ncat\n";
+    run.outputLimit = rlim_t{80} << 20;
+    Outcome o = runProgram(run);
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.err, "");
-    EXPECT_TRUE(o.out == opening(1000002) + turn(word, 8187281408, 256847) +
-                             turn("cat", 312, 312) + kEnd)
-        << "output of " << o.out.size() << " bytes differs";
+    EXPECT_TRUE(sameText(o.out, opening(1000002) +
+                                    turn(word, 8187281408, 256847) +
+                                    turn("cat", 312, 312) + kEnd));
 }
 
-TEST(OutOfMemory, IsReportedAfterEveryEarlierAnswer)
+class OutOfMemory : public testing::TestWithParam<bool> {};
+
+// A word that never ends, under a limit of 64 MiB of address space; with
+// the last newline cut off as well, when the parameter says so.
+TEST_P(OutOfMemory, IsReportedAfterEveryEarlierAnswer)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer needs far more address space than the "
                     "limit this test sets";
 #endif
+    const bool cut = GetParam();
+    std::string whole = opening(9) + turn("cat", 312, 2) + kEnd;
     int p[2];
     ASSERT_EQ(pipe2(p, O_CLOEXEC), 0);
     int out = scratchFile();
-    int err = scratchFile();
-    // A word that never ends, under a limit of 64 MiB of address space.
-    pid_t pid = startProgram({p[0], out, err}, {{}, rlim_t{64} << 20, false});
+    int err[2];
+    ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
+    pid_t pid = startProgram(
+        {p[0], out, err[1]},
+        {{}, rlim_t{64} << 20, cut ? whole.size() - 1 : kOutputLimit, false});
     close(p[0]);
+    close(err[1]);
     std::thread feeder([fd = p[1]] {
         std::string start = "10\ncat\n";
         if (write(fd, start.data(), start.size()) < 0)
@@ -187,18 +325,28 @@ TEST(OutOfMemory, IsReportedAfterEveryEarlierAnswer)
     Outcome o = waitProgram(pid);
     feeder.join();
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(contentsOf(err), "simple-hash: out of memory\n");
-    EXPECT_EQ(contentsOf(out), opening(9) + turn("cat", 312, 2) + kEnd);
+    EXPECT_TRUE(sameText(readAll(err[0]), "simple-hash: out of memory\n" +
+                                              (cut ? kTooLarge : "")));
+    if (cut)
+        whole.pop_back();
+    EXPECT_TRUE(sameText(contentsOf(out), whole));
     close(out);
-    close(err);
+    close(err[0]);
 }
+
+INSTANTIATE_TEST_SUITE_P(LastNewline, OutOfMemory,
+                         testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& p) {
+                             return p.param ? "Cut" : "Written";
+                         });
 
 TEST(Bytes, EveryWhitespaceKindSeparatesWords)
 {
     Outcome o = runProgram("10\ncat\tact\rtac\vdog\fgod hello\n");
-    EXPECT_EQ(o.out, opening(9) + turn("cat", 312, 2) + turn("act", 312, 2) +
-                         turn("tac", 312, 2) + turn("dog", 314, 4) +
-                         turn("god", 314, 4) + turn("hello", 532, 2) + kEnd);
+    EXPECT_TRUE(sameText(o.out, opening(9) + turn("cat", 312, 2) +
+                                    turn("act", 312, 2) + turn("tac", 312, 2) +
+                                    turn("dog", 314, 4) + turn("god", 314, 4) +
+                                    turn("hello", 532, 2) + kEnd));
     EXPECT_EQ(o.status, 0);
 }
 
@@ -206,8 +354,9 @@ TEST(Bytes, NulAndHighBytesArePartOfWordsAndComeBackUnchanged)
 {
     const std::string nul("a\0b", 3);
     Outcome o = runProgram("10\n" + nul + " \xff\xfe \x80\n");
-    EXPECT_EQ(o.out, opening(9) + turn(nul, 195, 5) + turn("\xff\xfe", 509, 9) +
-                         turn("\x80", 128, 8) + kEnd);
+    EXPECT_TRUE(sameText(o.out, opening(9) + turn(nul, 195, 5) +
+                                    turn("\xff\xfe", 509, 9) +
+                                    turn("\x80", 128, 8) + kEnd));
     EXPECT_EQ(o.status, 0);
 }
 

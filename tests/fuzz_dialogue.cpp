@@ -93,14 +93,6 @@ void report(const char* what, const std::string& got, const std::string& want)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    // Done here so that the program's own call changes nothing, and in
-    // particular leaves the redirected buffers in place.
-    std::ios::sync_with_stdio(false);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string input(reinterpret_cast<const char*>(data), size);

@@ -7,6 +7,9 @@
 #include <sstream>
 #include <string>
 
+// As the program defines them: a word taken by reference instead of by
+// value would no longer link, so these also pin that the caller's word is
+// left alone.
 int myHash(std::string s, int M);
 int myHash2(std::string s, int M);
 
@@ -27,7 +30,8 @@ void PrintTo(const HashCase& c, std::ostream* os)
         *os << c.s.size() << " bytes";
     } else {
         *os << '"';
-        for (unsigned char b : c.s) {
+        for (char ch : c.s) {
+            auto b = static_cast<unsigned char>(ch);
             if (b >= 0x20 && b < 0x7f)
                 *os << b;
             else
@@ -92,14 +96,6 @@ TEST(MyHash, SumBeyond32BitsIsExact)
     EXPECT_EQ(trace.substr(trace.size() - tail.size()), tail);
 }
 
-TEST(MyHash, LeavesTheCallersWordAlone)
-{
-    std::string word = "cat";
-    std::string trace;
-    hashCaught(word, 10, trace);
-    EXPECT_EQ(word, "cat");
-}
-
 struct Hash2Case {
     std::string s;
     int M;
@@ -134,9 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
                     Hash2Case{"cat", 1, 0},
                     Hash2Case{"\xc3\xa9", 1000, 689}, // 367² = 134689
                     // 380 letters z: 46363² = 2149527769 leaves 32 bits.
-                    Hash2Case{std::string(380, 'z'), 1000003, 521322},
-                    // A sum of 34 bits, whose square would leave 64 bits.
-                    Hash2Case{std::string(1 << 25, '\xff'), 2147483647,
-                              1678245936}));
+                    Hash2Case{std::string(380, 'z'), 1000003, 521322}));
+
+// Built here rather than in the table, which every test process would
+// build whether it runs this case or not.
+TEST(MyHash2, SumOf34BitsIsSquaredWithoutOverflow)
+{
+    // 2^25 bytes of 255 sum to 8556380160, whose square would leave 64 bits.
+    EXPECT_EQ(myHash2(std::string(1 << 25, '\xff'), 2147483647), 1678245936);
+}
 
 } // namespace

@@ -6,19 +6,37 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <set>
+
 namespace {
+
+std::set<std::string> openDescriptors(pid_t pid)
+{
+    std::set<std::string> fds;
+    std::string dir = "/proc/" + std::to_string(pid) + "/fd";
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.')
+                fds.insert(e->d_name);
+        closedir(d);
+    }
+    return fds;
+}
 
 TEST(Interactive, EveryPromptIsFlushedBeforeTheProgramWaits)
 {
     Piped p = startPiped();
 
     EXPECT_EQ(readUntil(p.out, kSizePrompt), kBanner + kSizePrompt);
+    // The program holds its three standard descriptors and nothing else.
+    EXPECT_EQ(openDescriptors(p.pid), (std::set<std::string>{"0", "1", "2"}));
     writeAll(p.in, "10\n");
     EXPECT_EQ(readUntil(p.out, kWordPrompt),
               opening(9).substr(kBanner.size() + kSizePrompt.size()) +
@@ -35,7 +53,7 @@ TEST(Interactive, EveryPromptIsFlushedBeforeTheProgramWaits)
     EXPECT_EQ(readAll(p.out), "\n");
     Outcome o = waitProgram(p.pid);
     EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(contentsOf(p.err), "");
+    EXPECT_EQ(readAll(p.err), "");
     closePiped(p);
 }
 
@@ -52,7 +70,7 @@ pid_t startAtTerminal(int& master)
     settings.c_cc[VMIN] = 1;
     pid_t pid = forkpty(&master, nullptr, &settings, nullptr);
     if (pid == 0) {
-        execl(SIMPLE_HASH_PATH, SIMPLE_HASH_PATH, static_cast<char*>(nullptr));
+        execl(programPath(), programPath(), static_cast<char*>(nullptr));
         _exit(127);
     }
     return pid;
@@ -88,22 +106,33 @@ TEST(Interactive, AtATerminalCtrlDEndsTheRun)
     endWithCtrlD(master, pid);
 }
 
-// At a terminal, Ctrl-D after a lone sign ends only that attempt: the
-// program must ask again at once, not wait for a line it would discard.
-TEST(Interactive, AtATerminalABadSizeEndedByCtrlDIsAskedAgain)
+// At a terminal, Ctrl-D ends only the line being typed. After a refused
+// size the program must ask again at once: not wait for a line it would
+// drop, nor take the Ctrl-D for the end of the whole input.
+class RefusedAtATerminal : public testing::TestWithParam<const char*> {};
+
+TEST_P(RefusedAtATerminal, CtrlDEndsTheLineAndTheSizeIsAskedAgain)
 {
     int master = -1;
     pid_t pid = startAtTerminal(master);
     ASSERT_GE(pid, 0);
     readUntil(master, "table: ");
-    writeAll(master, "+\x04\x04");
+    writeAll(master, GetParam());
     // Standard error goes to the terminal too.
-    EXPECT_EQ(readUntil(master, "table: ", std::chrono::seconds(10)),
+    EXPECT_EQ(readUntil(master, "table: "),
               "simple-hash: the table size must be a whole number from 1 to "
               "2147483647\r\nEnter an INTEGER SIZE for your hash table: ");
     writeAll(master, "10\n");
     EXPECT_EQ(readUntil(master, "insert: "), kTenAtTerminal);
     endWithCtrlD(master, pid);
 }
+
+// A lone sign, whose number runs into the end of the line's input, and
+// letters, whose line is dropped up to the Ctrl-D.
+INSTANTIATE_TEST_SUITE_P(Sizes, RefusedAtATerminal,
+                         testing::Values("+\x04\x04", "abc\x04\x04"),
+                         [](const testing::TestParamInfo<const char*>& p) {
+                             return p.index == 0 ? "LoneSign" : "Letters";
+                         });
 
 } // namespace

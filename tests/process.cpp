@@ -1,14 +1,14 @@
 #include "process.hpp"
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -16,16 +16,43 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// ctest gives each test 120 s; a test that runs out of this says why.
+constexpr std::chrono::seconds kTestDeadline{45};
+
+// The deadline of the test now running, set when it first waits.
+Clock::time_point deadline()
+{
+    static const testing::TestInfo* test = nullptr;
+    static Clock::time_point end;
+    const testing::TestInfo* now =
+        testing::UnitTest::GetInstance()->current_test_info();
+    if (now != test) {
+        test = now;
+        end = Clock::now() + kTestDeadline;
+    }
+    return end;
+}
+
+int millisecondsLeft()
+{
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline() - Clock::now());
+    return static_cast<int>(std::max<long long>(left.count(), 0));
+}
+
 [[noreturn]] void die(const char* what)
 {
     throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
 }
 
 // Moves fd out of the way of 0, 1 and 2 before they are assigned, so that a
-// source descriptor is never overwritten by another's dup2.
+// source descriptor is never overwritten by another's dup2. The copy is
+// closed on exec; dup2 gives the target a descriptor that is not.
 int lift(int fd)
 {
-    return fd < 0 ? -1 : fcntl(fd, F_DUPFD, 10);
+    return fd < 0 ? -1 : fcntl(fd, F_DUPFD_CLOEXEC, 10);
 }
 
 void place(int fd, int target)
@@ -43,133 +70,37 @@ const bool sigpipeIgnored = [] {
     return true;
 }();
 
-} // namespace
-
-pid_t startProgram(Fds fds, const ChildSetup& setup)
+void setLimit(int resource, rlim_t value)
 {
-    (void)sigpipeIgnored;
-    std::vector<std::string> args{SIMPLE_HASH_PATH};
-    args.insert(args.end(), setup.args.begin(), setup.args.end());
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    pid_t pid = fork();
-    if (pid < 0)
-        die("fork");
-    if (pid == 0) {
-        int in = lift(fds.in), out = lift(fds.out), err = lift(fds.err);
-        place(in, 0);
-        place(out, 1);
-        place(err, 2);
-        signal(SIGPIPE, setup.ignoreSigpipe ? SIG_IGN : SIG_DFL);
-        if (setup.memoryLimit != RLIM_INFINITY) {
-            rlimit limit{setup.memoryLimit, setup.memoryLimit};
-            setrlimit(RLIMIT_AS, &limit);
-        }
-        execv(argv[0], argv.data());
-        _exit(127);
+    if (value != RLIM_INFINITY) {
+        rlimit limit{value, value};
+        setrlimit(resource, &limit);
     }
-    return pid;
 }
 
-Outcome waitProgram(pid_t pid, std::chrono::milliseconds patience)
+void closeAll(std::initializer_list<int> fds)
 {
-    auto deadline = std::chrono::steady_clock::now() + patience;
-    int status = 0;
-    for (;;) {
-        pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid)
-            break;
-        if (r < 0 && errno != EINTR)
-            die("waitpid");
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            ADD_FAILURE() << "the program hung and was killed";
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    Outcome o;
-    if (WIFEXITED(status))
-        o.status = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status))
-        o.signal = WTERMSIG(status);
-    return o;
-}
-
-Outcome runProgram(const Session& run)
-{
-    int in = -1;
-    if (run.in == Input::Text)
-        in = fileWith(run.input);
-    else if (run.in == Input::Directory)
-        in = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int out = -1;
-    if (run.out == Output::Captured)
-        out = scratchFile();
-    else if (run.out == Output::Full)
-        out = open("/dev/full", O_WRONLY | O_CLOEXEC);
-    int err = scratchFile();
-
-    pid_t pid = startProgram({in, out, err}, {run.args, run.memoryLimit});
-    Outcome o = waitProgram(pid);
-    if (run.out == Output::Captured)
-        o.out = contentsOf(out);
-    o.err = contentsOf(err);
-    for (int fd : {in, out, err})
-        if (fd >= 0)
-            close(fd);
-    return o;
-}
-
-Piped startPiped()
-{
-    int toChild[2], fromChild[2];
-    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0)
-        die("pipe2");
-    int err = scratchFile();
-    pid_t pid = startProgram({toChild[0], fromChild[1], err});
-    close(toChild[0]);
-    close(fromChild[1]);
-    return {pid, toChild[1], fromChild[0], err};
-}
-
-void closePiped(const Piped& p)
-{
-    for (int fd : {p.in, p.out, p.err})
+    for (int fd : fds)
         if (fd >= 0)
             close(fd);
 }
-
-Outcome runProgram(const std::string& input)
-{
-    Session run;
-    run.input = input;
-    return runProgram(run);
-}
-
-namespace {
 
 enum class Read { Some, End, Late };
 
 // Appends what fd has to `got` once it is readable, unless the deadline
 // passes first. EIO counts as the end: it is how a pseudo-terminal ends.
-Read readBefore(int fd, std::chrono::steady_clock::time_point deadline,
-                std::string& got)
+Read readSome(int fd, std::string& got, size_t most = 65536)
 {
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
         pollfd p{fd, POLLIN, 0};
-        if (left.count() <= 0 ||
-            poll(&p, 1, static_cast<int>(left.count())) == 0)
+        int ready = poll(&p, 1, millisecondsLeft());
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
             return Read::Late;
         char buf[65536];
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
+        ssize_t n = read(fd, buf, std::min(most, sizeof buf));
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (n <= 0)
             return Read::End;
@@ -184,36 +115,177 @@ bool endsWith(const std::string& s, const std::string& tail)
            s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+std::string excerpt(const std::string& s, size_t from)
+{
+    return testing::PrintToString(s.substr(std::min(from, s.size()), 60));
+}
+
 } // namespace
 
-std::string readUntil(int fd, const std::string& needle,
-                      std::chrono::milliseconds patience)
+const char* programPath()
 {
-    auto deadline = std::chrono::steady_clock::now() + patience;
-    std::string got;
-    while (!endsWith(got, needle)) {
-        Read r = readBefore(fd, deadline, got);
-        if (r == Read::Late) {
-            ADD_FAILURE() << "no " << testing::PrintToString(needle)
-                          << " in time; got " << testing::PrintToString(got);
+    const char* path = std::getenv("SIMPLE_HASH");
+    return path != nullptr && *path != '\0' ? path : SIMPLE_HASH_PATH;
+}
+
+pid_t startProgram(Fds fds, const ChildSetup& setup)
+{
+    (void)sigpipeIgnored;
+    std::vector<std::string> args{programPath()};
+    args.insert(args.end(), setup.args.begin(), setup.args.end());
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = fork();
+    if (pid < 0)
+        die("fork");
+    if (pid == 0) {
+        int in = lift(fds.in), out = lift(fds.out), err = lift(fds.err);
+        place(in, 0);
+        place(out, 1);
+        place(err, 2);
+        // Descriptors this test process inherited without close-on-exec
+        // (from ctest, say) must not reach the program either.
+        close_range(3, ~0U, 0);
+        signal(SIGPIPE, setup.ignoreSigpipe ? SIG_IGN : SIG_DFL);
+        // Past the limit a write fails with EFBIG instead of a signal.
+        signal(SIGXFSZ, SIG_IGN);
+        setLimit(RLIMIT_FSIZE, setup.outputLimit);
+        setLimit(RLIMIT_AS, setup.memoryLimit);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+Outcome waitProgram(pid_t pid)
+{
+    int status = 0;
+    for (;;) {
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid)
+            break;
+        if (r < 0 && errno != EINTR)
+            die("waitpid");
+        if (Clock::now() >= deadline()) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << "the program did not end in time and was killed";
             break;
         }
-        if (r == Read::End) {
-            ADD_FAILURE() << "output ended before "
-                          << testing::PrintToString(needle) << "; got "
-                          << testing::PrintToString(got);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Outcome o;
+    if (WIFEXITED(status))
+        o.status = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        o.signal = WTERMSIG(status);
+    return o;
+}
+
+Outcome runProgram(const Session& run)
+{
+    int in = -1;
+    int feed = -1; // the write end of a FailsAfter pipe, held open
+    if (run.in == Input::Text) {
+        in = fileWith(run.input);
+    } else if (run.in == Input::Directory) {
+        in = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } else if (run.in == Input::FailsAfter) {
+        int p[2];
+        if (pipe2(p, O_CLOEXEC | O_NONBLOCK) != 0)
+            die("pipe2");
+        in = p[0];
+        feed = p[1];
+        writeAll(feed, run.input);
+    }
+    int out = -1;
+    if (run.out == Output::Captured)
+        out = scratchFile();
+    else if (run.out == Output::Full)
+        out = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    int err[2];
+    if (pipe2(err, O_CLOEXEC) != 0)
+        die("pipe2");
+
+    pid_t pid = startProgram(
+        {in, out, err[1]},
+        {run.args, run.memoryLimit, run.outputLimit, false});
+    close(err[1]);
+    Outcome o = waitProgram(pid);
+    if (run.out == Output::Captured)
+        o.out = contentsOf(out);
+    // Standard error is a pipe: what it holds is bounded by its capacity.
+    o.err = readAll(err[0]);
+    closeAll({in, feed, out, err[0]});
+    return o;
+}
+
+Outcome runProgram(const std::string& input)
+{
+    Session run;
+    run.input = input;
+    return runProgram(run);
+}
+
+Piped startPiped()
+{
+    int toChild[2], fromChild[2], err[2];
+    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0 ||
+        pipe2(err, O_CLOEXEC) != 0)
+        die("pipe2");
+    pid_t pid = startProgram({toChild[0], fromChild[1], err[1]});
+    closeAll({toChild[0], fromChild[1], err[1]});
+    return {pid, toChild[1], fromChild[0], err[0]};
+}
+
+void closePiped(const Piped& p)
+{
+    closeAll({p.in, p.out, p.err});
+}
+
+std::string readUntil(int fd, const std::string& needle)
+{
+    std::string got;
+    while (!endsWith(got, needle)) {
+        Read r = readSome(fd, got);
+        if (r != Read::Some) {
+            ADD_FAILURE() << (r == Read::Late ? "no " : "output ended before ")
+                          << testing::PrintToString(needle)
+                          << (r == Read::Late ? " in time" : "") << "; got "
+                          << got.size() << " bytes ending in "
+                          << excerpt(got, got.size() > 60 ? got.size() - 60 : 0);
+            break;
+        }
+        if (got.size() > kOutputLimit) {
+            ADD_FAILURE() << "no " << testing::PrintToString(needle)
+                          << " in the first " << got.size() << " bytes";
             break;
         }
     }
     return got;
 }
 
-std::string readAll(int fd, std::chrono::milliseconds patience)
+std::string readUpTo(int fd, size_t size)
 {
-    auto deadline = std::chrono::steady_clock::now() + patience;
+    std::string got;
+    while (got.size() < size &&
+           readSome(fd, got, size - got.size()) == Read::Some) {
+    }
+    return got;
+}
+
+std::string readAll(int fd)
+{
     std::string got;
     Read r;
-    while ((r = readBefore(fd, deadline, got)) == Read::Some) {
+    while ((r = readSome(fd, got)) == Read::Some) {
+        if (got.size() > kOutputLimit) {
+            ADD_FAILURE() << "more than " << kOutputLimit << " bytes of output";
+            return got;
+        }
     }
     if (r == Read::Late)
         ADD_FAILURE() << "output did not end in time";
@@ -262,4 +334,18 @@ std::string contentsOf(int fd)
     while ((n = read(fd, buf, sizeof buf)) > 0)
         got.append(buf, static_cast<size_t>(n));
     return got;
+}
+
+testing::AssertionResult sameText(const std::string& got,
+                                  const std::string& want)
+{
+    if (got == want)
+        return testing::AssertionSuccess();
+    size_t at = 0;
+    while (at < got.size() && at < want.size() && got[at] == want[at])
+        at++;
+    return testing::AssertionFailure()
+           << got.size() << " bytes, want " << want.size()
+           << "; they differ from byte " << at << ": got " << excerpt(got, at)
+           << ", want " << excerpt(want, at);
 }

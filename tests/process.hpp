@@ -1,16 +1,35 @@
 // Runs the built program as a child process, for the black-box tests.
+//
+// Everything a test waits for shares one deadline, well inside ctest's
+// timeout, and everything it captures is bounded, so that a program that
+// hangs or writes without end fails the test with a message instead of
+// swamping it.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <sys/resource.h>
 #include <sys/types.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
+// The program under test: $SIMPLE_HASH if set, else the one built here.
+const char* programPath();
+
 // Where the child's standard input comes from and its output goes to.
-enum class Input { Text, Closed, Directory };
+enum class Input {
+    Text,      // a file holding `input`
+    Closed,    // no descriptor 0 at all
+    Directory, // a descriptor that cannot be read
+    FailsAfter // a pipe holding `input`, left open but non-blocking, so
+               // the read after it fails (EAGAIN)
+};
 enum class Output { Captured, Full, Closed };
+
+// The most a program may write to a captured output file; beyond it its
+// writes fail with EFBIG.
+constexpr rlim_t kOutputLimit = rlim_t{16} << 20;
 
 struct Session {
     std::string input;
@@ -18,6 +37,7 @@ struct Session {
     Output out = Output::Captured;
     std::vector<std::string> args;
     rlim_t memoryLimit = RLIM_INFINITY;
+    rlim_t outputLimit = kOutputLimit;
 };
 
 struct Outcome {
@@ -37,39 +57,40 @@ struct Fds {
 struct ChildSetup {
     std::vector<std::string> args;
     rlim_t memoryLimit = RLIM_INFINITY;
+    rlim_t outputLimit = kOutputLimit;
     bool ignoreSigpipe = false;
 };
-
-constexpr std::chrono::seconds kPatience{60};
 
 pid_t startProgram(Fds fds, const ChildSetup& setup = {});
 
 // Waits for the child; kills it and fails the test if it outlives the
-// deadline. Fills in how it ended, not its output.
-Outcome waitProgram(pid_t pid, std::chrono::milliseconds patience = kPatience);
+// test's deadline. Fills in how it ended, not its output.
+Outcome waitProgram(pid_t pid);
 
-// A running program whose standard input and output are pipes held here.
+// Runs the program to its end, capturing its output.
+Outcome runProgram(const Session& run);
+Outcome runProgram(const std::string& input);
+
+// A running program whose standard input, output and error are pipes.
 struct Piped {
     pid_t pid;
     int in;  // write end, the program's standard input
     int out; // read end, its standard output
-    int err; // a scratch file with its standard error
+    int err; // read end, its standard error
 };
 
 Piped startPiped();
 void closePiped(const Piped& p);
 
-// Runs the program to its end on the given input, capturing its output.
-Outcome runProgram(const Session& run);
-Outcome runProgram(const std::string& input);
+// Reads from fd until the text read so far ends with `needle`, the output
+// ends or the deadline passes. Returns everything read.
+std::string readUntil(int fd, const std::string& needle);
 
-// Reads from fd until the text read so far ends with `needle` or the
-// deadline passes. Returns everything read.
-std::string readUntil(int fd, const std::string& needle,
-                      std::chrono::milliseconds patience = kPatience);
+// Reads `size` bytes, or fewer if the output ends first.
+std::string readUpTo(int fd, size_t size);
 
 // Reads everything until end of file.
-std::string readAll(int fd, std::chrono::milliseconds patience = kPatience);
+std::string readAll(int fd);
 
 void writeAll(int fd, const std::string& text);
 
@@ -79,4 +100,10 @@ int fileWith(const std::string& text);
 // An empty temporary file open for reading and writing; removed at once.
 int scratchFile();
 
+// What a scratch file holds; the child's file-size limit bounds it.
 std::string contentsOf(int fd);
+
+// Equal texts, or a failure that gives both sizes and a short excerpt of
+// each from the first byte where they differ.
+testing::AssertionResult sameText(const std::string& got,
+                                  const std::string& want);
