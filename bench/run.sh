@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times simple-hash against bench/floor.cpp, a program that makes only the
-# system calls the dialogue needs, and counts calls and peak memory.
+# system calls the dialogue needs, and counts calls and peak memory. The
+# counts and the memory have targets, and the run fails when one is missed.
 #
 #   bench/run.sh            1,000,000 words and one 64 MiB word
 #   bench/run.sh --small    a quick run that only checks that all of it works
@@ -19,6 +20,10 @@ if [ "${1:-}" = --small ]; then
     pairs=3
 fi
 [ -x "$prog" ] || { echo "run.sh: no program at $prog; build it first" >&2; exit 1; }
+for tool in strace /usr/bin/time; do
+    command -v "$tool" > /dev/null ||
+        { echo "run.sh: $tool is needed (Debian: apt-get install strace time)" >&2; exit 1; }
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -46,20 +51,24 @@ for input in words big; do
     cmp "$work/$input.prog" "$work/$input.floor"
 done
 
-seconds() { # command input: wall time of one run, output discarded
+seconds() { # command input [pipe]: wall time of one run, output discarded
     local start=$EPOCHREALTIME
-    "$1" < "$2" > /dev/null
+    if [ -n "${3:-}" ]; then
+        "$1" < "$2" | cat > /dev/null
+    else
+        "$1" < "$2" > /dev/null
+    fi
     awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }'
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # Alternating runs, so that a slow spell of the machine hits both alike.
-race() { # input: prints "median-prog median-floor median-ratio"
+race() { # input [pipe]: prints "median-prog median-floor median-ratio"
     local p f
     : > "$work/p"; : > "$work/f"; : > "$work/r"
     for _ in $(seq "$pairs"); do
-        p=$(seconds "$prog" "$1")
-        f=$(seconds "$work/floor" "$1")
+        p=$(seconds "$prog" "$1" "${2:-}")
+        f=$(seconds "$work/floor" "$1" "${2:-}")
         echo "$p" >> "$work/p"
         echo "$f" >> "$work/f"
         awk -v a="$p" -v b="$f" 'BEGIN { print a / b }' >> "$work/r"
@@ -68,45 +77,50 @@ race() { # input: prints "median-prog median-floor median-ratio"
 }
 
 read -r wp wf wr <<< "$(race "$work/words.txt")"
+read -r pp pf pr <<< "$(race "$work/words.txt" pipe)"
 read -r bp bf br <<< "$(race "$work/big.txt")"
 
 peak() { # command input: peak resident memory in KiB
     /usr/bin/time -f %M -o "$work/mem" "$1" < "$2" > /dev/null
     tail -1 "$work/mem"
 }
-mp=n/a mf=n/a
-if [ -x /usr/bin/time ]; then
-    mp=$(peak "$prog" "$work/big.txt")
-    mf=$(peak "$work/floor" "$work/big.txt")
-fi
-mlimit=$(awk -v w="$bigword" 'BEGIN { print (2.1 * w + 8 * 1048576) / 1024 }')
+mp=$(peak "$prog" "$work/big.txt")
+mf=$(peak "$work/floor" "$work/big.txt")
+mlimit=$(awk -v w="$bigword" 'BEGIN { print int((2.1 * w + 8 * 1048576) / 1024) }')
 
 # Calls on the program's own input and output only, not the loader's.
-calls=no
-if command -v strace > /dev/null; then
-    make_words 20000 > "$work/strace.txt"
-    kib=$(awk -v b="$(stat -c %s "$work/strace.txt")" 'BEGIN { print b / 1024 }')
-    count() { # command: "writes-per-word reads-per-KiB"
-        strace -e trace=read,write -o "$work/calls" "$1" < "$work/strace.txt" > /dev/null
-        awk -v kib="$kib" '
-            /^write\(1,/ { w++ }
-            /^read\(0,/ { r++ }
-            END { printf "%.4f %.4f", w / 20000, r / kib }' "$work/calls"
-    }
-    read -r pw pr <<< "$(count "$prog")"
-    read -r fw fr <<< "$(count "$work/floor")"
-    calls=yes
-fi
+make_words 20000 > "$work/strace.txt"
+bytes=$(stat -c %s "$work/strace.txt")
+count() { # command: "writes reads"
+    strace -e trace=read,write -o "$work/calls" "$1" < "$work/strace.txt" > /dev/null
+    awk '/^write\(1,/ { w++ } /^read\(0,/ { r++ } END { print w + 0, r + 0 }' "$work/calls"
+}
+read -r pw pk <<< "$(count "$prog")"
+read -r fw fk <<< "$(count "$work/floor")"
+# Three a word (prompt, trace line, result line), and four more: the
+# banner with the size prompt, the announcement, the last word prompt and
+# the final newline. Input is read in blocks of 4 KiB, the size of C's
+# stdin buffer here, and then once or twice more to meet its end.
+wlimit=$((3 * 20000 + 4))
+rlimit=$(((bytes + 4095) / 4096 + 2))
 
-mib() { [ "$1" = n/a ] && echo n/a || awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
 printf '%d words and one word of %d MiB; medians of %d alternating pairs\n\n' \
     "$words" $((bigword >> 20)) "$pairs"
 printf '| measure | simple-hash | floor | simple-hash / floor | target |\n'
 printf '|---|---|---|---|---|\n'
-printf '| %d words, wall time | %.3f s | %.3f s | %.2f | ≤ 1.5 |\n' "$words" "$wp" "$wf" "$wr"
-printf '| %d MiB word, wall time | %.3f s | %.3f s | %.2f | ≤ 3 |\n' $((bigword >> 20)) "$bp" "$bf" "$br"
+printf '| %d words, wall time, output to /dev/null | %.3f s | %.3f s | %.2f | |\n' "$words" "$wp" "$wf" "$wr"
+printf '| %d words, wall time, output into a pipe | %.3f s | %.3f s | %.2f | |\n' "$words" "$pp" "$pf" "$pr"
+printf '| %d MiB word, wall time | %.3f s | %.3f s | %.2f | |\n' $((bigword >> 20)) "$bp" "$bf" "$br"
 printf '| %d MiB word, peak memory | %s | %s | | ≤ %s |\n' $((bigword >> 20)) "$(mib "$mp")" "$(mib "$mf")" "$(mib "$mlimit")"
-if [ "$calls" = yes ]; then
-    printf '| writes per word (20,000 words) | %s | %s | | 3 |\n' "$pw" "$fw"
-    printf '| reads per KiB of input | %s | %s | | ≤ 0.25 |\n' "$pr" "$fr"
-fi
+printf '| writes for 20,000 words | %d | %d | | %d |\n' "$pw" "$fw" "$wlimit"
+printf '| reads for %d KiB of input | %d | %d | | ≤ %d |\n' $((bytes >> 10)) "$pk" "$fk" "$rlimit"
+
+# The counts and the memory are the same on every machine; times are not,
+# so only the counts and the memory can fail the run.
+failed=0
+fail() { echo "run.sh: $*" >&2; failed=1; }
+((pw == wlimit)) || fail "$pw writes for 20,000 words, want $wlimit"
+((pk <= rlimit)) || fail "$pk reads for $bytes bytes of input, want at most $rlimit"
+((mp <= mlimit)) || fail "peak memory $mp KiB for the big word, want at most $mlimit KiB"
+exit "$failed"
