@@ -121,18 +121,16 @@ int main()
 
             myFail("the table size must be a whole number from 1 to "
                    "2147483647");
-            // A number that ran to the end of input leaves no line to drop,
-            // and a terminal would wait for one with no prompt shown.
-            if (!std::cin.eof()) {
-                std::cin.clear();
-                std::cin.ignore(std::numeric_limits<std::streamsize>::max(),
-                                '\n');
-                if (myReadFailed())
-                    return myReadError();
-            }
+            // The rest of the line goes with the refused size. C's stdin
+            // remembers an end of input until it is cleared, so a number
+            // that ran into the end leaves nothing to wait for here.
+            std::cin.clear();
+            std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+            if (myReadFailed())
+                return myReadError();
             // At a terminal Ctrl-D ends only the line being typed, so the
             // size is asked again; from a file the next read meets the end
-            // once more. C's stdin remembers an end of input until told.
+            // once more.
             std::cin.clear();
             std::clearerr(stdin);
         }

@@ -201,14 +201,15 @@ TEST(Writes, EachPromptLineAndMessageLeavesInOneWrite)
     close(err[1]);
     Outcome o = waitProgram(pid);
     EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(packetsOf(out[0]),
-              (Packets{kBanner + kSizePrompt, kSizePrompt, kSizePrompt,
-                       "Your hash function will create bucket IDs from zero "
-                       "to 9\n",
-                       kWordPrompt, "character sum of cat is 312(before modulo)\n",
-                       "Your word hashed to 2\n", kWordPrompt,
-                       "character sum of dog is 314(before modulo)\n",
-                       "Your word hashed to 4\n", kWordPrompt, "\n"}));
+    EXPECT_EQ(
+        packetsOf(out[0]),
+        (Packets{kBanner + kSizePrompt, kSizePrompt, kSizePrompt,
+                 "Your hash function will create bucket IDs from zero "
+                 "to 9\n",
+                 kWordPrompt, "character sum of cat is 312(before modulo)\n",
+                 "Your word hashed to 2\n", kWordPrompt,
+                 "character sum of dog is 314(before modulo)\n",
+                 "Your word hashed to 4\n", kWordPrompt, "\n"}));
     EXPECT_EQ(packetsOf(err[0]), (Packets{kBadSize, kBadSize}));
     close(in);
     close(out[0]);

@@ -62,15 +62,15 @@ Ending answered()
 
 Ending readFailsMidWord()
 {
-    return {"ReadError",
-            "10\ncat",
-            Input::FailsAfter,
-            {{kBanner + kSizePrompt, ""},
-             {opening(9).substr(kBanner.size() + kSizePrompt.size()), ""},
-             {kWordPrompt, ""},
-             {"\n",
-              "simple-hash: read error: Resource temporarily unavailable\n"}},
-            1};
+    return {
+        "ReadError",
+        "10\ncat",
+        Input::FailsAfter,
+        {{kBanner + kSizePrompt, ""},
+         {opening(9).substr(kBanner.size() + kSizePrompt.size()), ""},
+         {kWordPrompt, ""},
+         {"\n", "simple-hash: read error: Resource temporarily unavailable\n"}},
+        1};
 }
 
 class CutOutput : public testing::TestWithParam<Ending> {};
@@ -115,18 +115,18 @@ TEST_P(CutOutput, AtEveryByteIsReportedAndFails)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, CutOutput,
-    testing::Values(answered(),
-                    Ending{"NoTableSize",
-                           "",
-                           Input::Text,
-                           {{kBanner + kSizePrompt, ""}, {"\n", kNoSize}},
-                           1},
-                    readFailsMidWord()),
-    [](const testing::TestParamInfo<Ending>& p) {
-        return std::string(p.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Endings, CutOutput,
+                         testing::Values(answered(),
+                                         Ending{"NoTableSize",
+                                                "",
+                                                Input::Text,
+                                                {{kBanner + kSizePrompt, ""},
+                                                 {"\n", kNoSize}},
+                                                1},
+                                         readFailsMidWord()),
+                         [](const testing::TestParamInfo<Ending>& p) {
+                             return std::string(p.param.name);
+                         });
 
 // 20,000 turns: far more output than a pipe holds, so the program is still
 // writing when its reader leaves.
@@ -236,8 +236,8 @@ TEST(OutputFillsUp, EndlessInputStopsAtTheFirstFailedWrite)
     int err[2];
     ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
     const size_t limit = 100000;
-    pid_t pid = startProgram({p[0], out, err[1]},
-                             {{}, RLIM_INFINITY, limit, false});
+    pid_t pid =
+        startProgram({p[0], out, err[1]}, {{}, RLIM_INFINITY, limit, false});
     close(p[0]);
     close(err[1]);
     std::thread feeder = endlessWords(p[1]);
@@ -334,8 +334,7 @@ TEST_P(OutOfMemory, IsReportedAfterEveryEarlierAnswer)
     close(err[0]);
 }
 
-INSTANTIATE_TEST_SUITE_P(LastNewline, OutOfMemory,
-                         testing::Values(false, true),
+INSTANTIATE_TEST_SUITE_P(LastNewline, OutOfMemory, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& p) {
                              return p.param ? "Cut" : "Written";
                          });

@@ -211,8 +211,7 @@ Outcome runProgram(const Session& run)
         die("pipe2");
 
     pid_t pid = startProgram(
-        {in, out, err[1]},
-        {run.args, run.memoryLimit, run.outputLimit, false});
+        {in, out, err[1]}, {run.args, run.memoryLimit, run.outputLimit, false});
     close(err[1]);
     Outcome o = waitProgram(pid);
     if (run.out == Output::Captured)
@@ -256,7 +255,8 @@ std::string readUntil(int fd, const std::string& needle)
                           << testing::PrintToString(needle)
                           << (r == Read::Late ? " in time" : "") << "; got "
                           << got.size() << " bytes ending in "
-                          << excerpt(got, got.size() > 60 ? got.size() - 60 : 0);
+                          << excerpt(got,
+                                     got.size() > 60 ? got.size() - 60 : 0);
             break;
         }
         if (got.size() > kOutputLimit) {
