@@ -4,7 +4,8 @@
 #
 # The table is cut into at most 20 equal ranges of buckets, and each range
 # gets a bar as long as the number of words that hashed into it. Below the
-# bars: how many buckets were used at all, and how full the fullest is.
+# bars: how many buckets were used at all, and how full the fullest and the
+# emptiest are.
 
 /bucket IDs from zero to / { size = $NF + 1 }
 
@@ -27,6 +28,10 @@ END {
     for (r = 0; r < rows(); r++)
         if (range[r] > most)
             most = range[r]
+    emptiest = used < size ? 0 : fullest
+    for (id in load)
+        if (load[id] < emptiest)
+            emptiest = load[id]
     for (r = 0; r < rows(); r++) {
         printf "%11s %7d ", first(r) "-" (first(r + 1) - 1), range[r]
         bar = most ? int(range[r] * 50 / most + 0.5) : 0
@@ -36,6 +41,6 @@ END {
             printf "#"
         printf "\n"
     }
-    printf "%d words in %d of %d buckets; the fullest holds %d\n",
-        words, used, size, fullest
+    printf "%d words in %d of %d buckets; the fullest holds %d, the emptiest %d\n",
+        words, used, size, fullest, emptiest
 }
