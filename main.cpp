@@ -61,10 +61,10 @@ int myWriteError()
     return myFail("write error", std::strerror(errno));
 }
 
-// Both standard libraries read std::cin through C's stdin while the streams
-// stay synchronised with stdio, as they are by default. A failed read(2)
-// then looks to the stream like the end of input; only stdin's error flag
-// tells the two apart, and errno says why.
+// Both standard libraries read std::cin through C's stdin as long as the
+// streams stay synchronised with stdio, the default, which this program
+// keeps. A failed read(2) then looks to the stream like the end of input;
+// only stdin's error flag tells the two apart, and errno says why.
 bool myReadFailed()
 {
     return std::ferror(stdin) != 0;
@@ -85,6 +85,7 @@ int myEnd(const char* what = nullptr, const char* why = nullptr)
     return status;
 }
 
+// Called right after the read that failed, while errno still says why.
 int myReadError()
 {
     return myEnd("read error", std::strerror(errno));
