@@ -28,8 +28,9 @@ int myHash(std::string s, int M)
 }
 
 // A quadratic variant: (sum + 3)², that is sum² + 6·sum + 9, modulo the
-// table size. Squaring spreads nearby sums further apart, yet words with the
-// same sum still share a bucket.
+// table size. Squaring moves nearby sums far apart, yet words with the same
+// sum still share a bucket, and a square leaves only some remainders: with
+// 10 buckets only 0, 1, 4, 5, 6 and 9.
 int myHash2(std::string s, int M)
 {
     long long sum = 0;

@@ -9,7 +9,7 @@
 
 /bucket IDs from zero to / { size = $NF + 1 }
 
-/^Your word hashed to / {
+/Your word hashed to / {
     id = $NF
     if (load[id]++ == 0)
         used++

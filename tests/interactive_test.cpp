@@ -106,6 +106,26 @@ TEST(Interactive, AtATerminalCtrlDEndsTheRun)
     endWithCtrlD(master, pid);
 }
 
+// The first Ctrl-D hands over the part of a word typed so far, the second
+// ends the input: the word is hashed whole and the run ends.
+TEST(Interactive, AtATerminalAPartlyTypedWordEndsWithTwoCtrlDs)
+{
+    int master = -1;
+    pid_t pid = startAtTerminal(master);
+    ASSERT_GE(pid, 0);
+    readUntil(master, "table: ");
+    writeAll(master, "10\n");
+    EXPECT_EQ(readUntil(master, "insert: "), kTenAtTerminal);
+    writeAll(master, "cat\x04\x04");
+    EXPECT_EQ(readAll(master),
+              "character sum of cat is 312(before modulo)\r\n"
+              "Your word hashed to 2\r\n"
+              "\r\nEnter a word (string) to insert: \r\n");
+    Outcome o = waitProgram(pid);
+    EXPECT_EQ(o.status, 0);
+    close(master);
+}
+
 // At a terminal, Ctrl-D ends only the line being typed. After a refused
 // size the program must ask again at once: not wait for a line it would
 // drop, nor take the Ctrl-D for the end of the whole input.
