@@ -117,10 +117,9 @@ TEST(Interactive, AtATerminalAPartlyTypedWordEndsWithTwoCtrlDs)
     writeAll(master, "10\n");
     EXPECT_EQ(readUntil(master, "insert: "), kTenAtTerminal);
     writeAll(master, "cat\x04\x04");
-    EXPECT_EQ(readAll(master),
-              "character sum of cat is 312(before modulo)\r\n"
-              "Your word hashed to 2\r\n"
-              "\r\nEnter a word (string) to insert: \r\n");
+    EXPECT_EQ(readAll(master), "character sum of cat is 312(before modulo)\r\n"
+                               "Your word hashed to 2\r\n"
+                               "\r\nEnter a word (string) to insert: \r\n");
     Outcome o = waitProgram(pid);
     EXPECT_EQ(o.status, 0);
     close(master);
