@@ -10,7 +10,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
