@@ -342,6 +342,39 @@ INSTANTIATE_TEST_SUITE_P(LastNewline, OutOfMemory, testing::Values(false, true),
                              return p.param ? "Cut" : "Written";
                          });
 
+// Address-space limits from below what the loader needs to well above it,
+// in steps of 32 KiB: wherever memory runs out, start-up included, the run
+// ends as it should or with the message, never by a signal.
+TEST(OutOfMemory, AtStartUpNeverAborts)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs far more address space than "
+                    "these limits";
+#endif
+    const std::string whole = opening(9) + turn("cat", 312, 2) + kEnd;
+    int answered = 0;
+    for (rlim_t limit = rlim_t{2} << 20; limit <= rlim_t{12} << 20;
+         limit += rlim_t{32} << 10) {
+        SCOPED_TRACE("address space limited to " + std::to_string(limit));
+        Session run;
+        run.input = "10\ncat\n";
+        run.memoryLimit = limit;
+        Outcome o = runProgram(run);
+        EXPECT_EQ(o.signal, 0);
+        if (o.status == 0) {
+            EXPECT_TRUE(sameText(o.out, whole));
+            answered++;
+        } else if (o.status == 1) {
+            EXPECT_TRUE(sameText(o.err, "simple-hash: out of memory\n"));
+        } else {
+            EXPECT_EQ(o.status, 127) << "only the loader may fail otherwise";
+        }
+        if (HasFailure())
+            break;
+    }
+    EXPECT_GT(answered, 0) << "no limit was high enough to run at all";
+}
+
 TEST(Bytes, EveryWhitespaceKindSeparatesWords)
 {
     Outcome o = runProgram("10\ncat\tact\rtac\vdog\fgod hello\n");
