@@ -90,14 +90,24 @@ void endWithCtrlD(int master, pid_t pid)
     close(master);
 }
 
+// Starts the program at a terminal and gives it the size 10, up to the
+// first word prompt.
+pid_t startWithTenBuckets(int& master)
+{
+    pid_t pid = startAtTerminal(master);
+    if (pid >= 0) {
+        readUntil(master, "table: ");
+        writeAll(master, "10\n");
+        EXPECT_EQ(readUntil(master, "insert: "), kTenAtTerminal);
+    }
+    return pid;
+}
+
 TEST(Interactive, AtATerminalCtrlDEndsTheRun)
 {
     int master = -1;
-    pid_t pid = startAtTerminal(master);
+    pid_t pid = startWithTenBuckets(master);
     ASSERT_GE(pid, 0);
-    readUntil(master, "table: ");
-    writeAll(master, "10\n");
-    EXPECT_EQ(readUntil(master, "insert: "), kTenAtTerminal);
     writeAll(master, "cat\n");
     EXPECT_EQ(readUntil(master, "insert: "),
               "character sum of cat is 312(before modulo)\r\n"
@@ -111,11 +121,8 @@ TEST(Interactive, AtATerminalCtrlDEndsTheRun)
 TEST(Interactive, AtATerminalAPartlyTypedWordEndsWithTwoCtrlDs)
 {
     int master = -1;
-    pid_t pid = startAtTerminal(master);
+    pid_t pid = startWithTenBuckets(master);
     ASSERT_GE(pid, 0);
-    readUntil(master, "table: ");
-    writeAll(master, "10\n");
-    EXPECT_EQ(readUntil(master, "insert: "), kTenAtTerminal);
     writeAll(master, "cat\x04\x04");
     EXPECT_EQ(readAll(master), "character sum of cat is 312(before modulo)\r\n"
                                "Your word hashed to 2\r\n"
