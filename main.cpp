@@ -12,6 +12,17 @@
 #include <new>
 #include <string>
 
+int myHash(std::string s, int M);
+int myHash2(std::string s, int M);
+
+static int myFail(const char* what, const char* why = nullptr);
+static int myEnd(const char* what = nullptr, const char* why = nullptr);
+static bool myReadFailed();
+static int myReadError();
+static int myWriteError();
+[[noreturn]] static void myOutOfMemory();
+[[noreturn]] static void myOutOfMemoryAtStart();
+
 // The bucket of a word: its character sum modulo the table size.
 // Writes a trace line showing the sum before the modulo is taken.
 int myHash(std::string s, int M)
@@ -43,62 +54,21 @@ int myHash2(std::string s, int M)
     return static_cast<int>(r * r % M);
 }
 
-// Reports a failure the one way this program does and gives its status.
-// The message leaves in a single write, so it cannot be torn apart by
-// another program writing to the same terminal or log, and it is put
-// together without allocating, so it still works when memory has run out.
-int myFail(const char* what, const char* why = nullptr)
-{
-    char message[256];
-    std::snprintf(message, sizeof message, "simple-hash: %s%s%s\n", what,
-                  why != nullptr ? ": " : "", why != nullptr ? why : "");
-    std::cerr << message;
-    return EXIT_FAILURE;
-}
-
-// Called right after the write that failed, while errno still says why.
-int myWriteError()
-{
-    return myFail("write error", std::strerror(errno));
-}
-
-// Both standard libraries read std::cin through C's stdin as long as the
-// streams stay synchronised with stdio, the default, which this program
-// keeps. A failed read(2) then looks to the stream like the end of input;
-// only stdin's error flag tells the two apart, and errno says why.
-bool myReadFailed()
-{
-    return std::ferror(stdin) != 0;
-}
-
-// Every run ends here: the prompt line is closed, so that a terminal is
-// left on a fresh line, and the failure, if any, is reported. A last write
-// that fails makes the run a failure too.
-int myEnd(const char* what = nullptr, const char* why = nullptr)
-{
-    std::cout << std::endl;
-    int writeErrno = errno;
-    int status = EXIT_SUCCESS;
-    if (what != nullptr)
-        status = myFail(what, why);
-    if (!std::cout)
-        status = myFail("write error", std::strerror(writeErrno));
-    return status;
-}
-
-// Called right after the read that failed, while errno still says why.
-int myReadError()
-{
-    return myEnd("read error", std::strerror(errno));
-}
-
 int main()
 {
-    try {
-        // A word too long for memory makes the string throw bad_alloc in
-        // the middle of a read; without this the stream would swallow it.
-        std::cin.exceptions(std::ios::badbit);
+    // When memory runs out the runtime may have none left to throw
+    // bad_alloc with, so the failure is reported before any is thrown.
+    std::set_new_handler(myOutOfMemoryAtStart);
+    // libstdc++ then reads std::cin a block at a time through a buffer of
+    // its own, instead of a character at a time through C's stdin.
+    std::ios::sync_with_stdio(false);
+    std::set_new_handler(myOutOfMemory);
+    // Every read follows the flush of its prompt; the tie would flush again.
+    std::cin.tie(nullptr);
+    // A failed read inside libstdc++'s buffer is thrown; see the catch.
+    std::cin.exceptions(std::ios::badbit);
 
+    try {
         std::string myWord;
         int M = 0;
 
@@ -121,15 +91,19 @@ int main()
             if (std::cin && M >= 1)
                 break;
 
+            // The rest of the line goes with the refused size, which is
+            // reported once the line is complete: at a terminal, whatever
+            // is typed before Enter belongs to it. A number that ran into
+            // the end of input has no more line to wait for.
+            if (!std::cin.eof()) {
+                std::cin.clear();
+                std::cin.ignore(std::numeric_limits<std::streamsize>::max(),
+                                '\n');
+                if (myReadFailed())
+                    return myReadError();
+            }
             myFail("the table size must be a whole number from 1 to "
                    "2147483647");
-            // The rest of the line goes with the refused size. C's stdin
-            // remembers an end of input until it is cleared, so a number
-            // that ran into the end leaves nothing to wait for here.
-            std::cin.clear();
-            std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-            if (myReadFailed())
-                return myReadError();
             // At a terminal Ctrl-D ends only the line being typed, so the
             // size is asked again; from a file the next read meets the end
             // once more.
@@ -161,7 +135,79 @@ int main()
             if (!std::cout)
                 return myWriteError();
         }
-    } catch (const std::bad_alloc&) {
-        return myEnd("out of memory");
+    } catch (const std::ios_base::failure& e) {
+        // libstdc++'s own buffer throws when read(2) fails, with the read's
+        // errno in the error code.
+        return myEnd("read error", e.code().message().c_str());
     }
+}
+
+// Reports a failure the one way this program does and gives its status.
+// The messages go to C's stderr, which is unbuffered: each leaves in one
+// write, put together beforehand without allocating (running out of memory
+// is reported from inside operator new), and one that cannot be written is
+// not kept back to go out with the next. Its error flag stays set, for the
+// run's status to show, while every later message is still tried.
+static int myFail(const char* what, const char* why)
+{
+    std::fprintf(stderr, "simple-hash: %s%s%s\n", what,
+                 why != nullptr ? ": " : "", why != nullptr ? why : "");
+    return EXIT_FAILURE;
+}
+
+// Every run that meets the end of its input, or a failure other than a
+// write error, ends here: the prompt line is closed, so that a terminal is
+// left on a fresh line, then the failure, if any, is reported. A closing
+// newline or a message that could not be written fails the run too.
+static int myEnd(const char* what, const char* why)
+{
+    std::cout << std::endl;
+    int writeErrno = errno;
+    if (what != nullptr)
+        myFail(what, why);
+    if (!std::cout)
+        myFail("write error", std::strerror(writeErrno));
+    if (what != nullptr || !std::cout || std::ferror(stderr))
+        return EXIT_FAILURE;
+    return EXIT_SUCCESS;
+}
+
+// libc++ reads std::cin through C's stdin, whatever sync_with_stdio says,
+// and a failed read(2) then looks to the stream like the end of input: only
+// stdin's error flag tells the two apart. libstdc++ leaves stdin alone.
+static bool myReadFailed()
+{
+    return std::ferror(stdin) != 0;
+}
+
+// Called at once when stdin's error flag is set, so errno is the read's.
+// Only libc++'s number parser, run after the read, can overwrite it, with
+// ERANGE for an overlong number; no read fails with ERANGE, so then the
+// message names no reason rather than a wrong one.
+static int myReadError()
+{
+    int error = errno;
+    return myEnd("read error",
+                 error != ERANGE ? std::strerror(error) : nullptr);
+}
+
+// Called at the first check after the write that failed; a stream that has
+// gone bad writes nothing more, so errno is still that write's.
+static int myWriteError()
+{
+    return myFail("write error", std::strerror(errno));
+}
+
+// operator new calls this when memory has run out, before it would throw.
+[[noreturn]] static void myOutOfMemory()
+{
+    std::exit(myEnd("out of memory"));
+}
+
+// The same while libstdc++ replaces the streams' buffers: they are half
+// made and can be neither written to nor flushed at exit, but nothing has
+// been written yet, so the message is all there is to say.
+[[noreturn]] static void myOutOfMemoryAtStart()
+{
+    std::_Exit(myFail("out of memory"));
 }

@@ -77,6 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
                      kBanner + kSizePrompt + opening(9).substr(kBanner.size()) +
                          turn("dog", 314, 4) + kEnd,
                      kBadSize, 0},
+        DialogueCase{"LongBadLineIsDroppedWhole",
+                     "abc" + std::string(70000, 'x') + " 5\n10\ncat\n",
+                     kBanner + kSizePrompt + opening(9).substr(kBanner.size()) +
+                         cat + kEnd,
+                     kBadSize, 0},
         DialogueCase{"NoInput", "", kBanner + kSizePrompt + "\n", kNoSize, 1},
         DialogueCase{"OnlyWhitespace", " \n\t\n", kBanner + kSizePrompt + "\n",
                      kNoSize, 1},
@@ -159,9 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenStreamCase{"InputFailsInTheMiddleOfTheSize", "12",
                          Input::FailsAfter, Output::Captured,
                          kBanner + kSizePrompt + "\n", kEagain},
+        // The refused line never ends, so it is never reported as refused.
         BrokenStreamCase{"InputFailsWhileABadLineIsDropped", "abc",
                          Input::FailsAfter, Output::Captured,
-                         kBanner + kSizePrompt + "\n", kBadSize + kEagain},
+                         kBanner + kSizePrompt + "\n", kEagain},
         BrokenStreamCase{"OutputFull", "10\ncat\n", Input::Text, Output::Full,
                          "",
                          "simple-hash: write error: No space left on device\n"},
@@ -171,6 +177,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BrokenStreamCase>& p) {
         return std::string(p.param.name);
     });
+
+// libc++'s number parser leaves ERANGE in errno for an overlong number, so
+// a read that fails right after one must not be blamed on it: the message
+// gives the read's own reason, or none where the library keeps none.
+TEST(BrokenStream, ReadFailingAfterAnOverlongNumberKeepsItsReason)
+{
+    Session run;
+    run.input = "99999999999999999999";
+    run.in = Input::FailsAfter;
+    Outcome o = runProgram(run);
+    EXPECT_TRUE(sameText(o.out, kBanner + kSizePrompt + "\n"));
+    EXPECT_TRUE(o.err == kEagain || o.err == "simple-hash: read error\n")
+        << o.err;
+    EXPECT_EQ(o.status, 1);
+}
 
 // Every write(2) into a packet socket arrives as a packet of its own, so
 // the packets show how the program cut its output into writes.

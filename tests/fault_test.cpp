@@ -300,10 +300,9 @@ class OutOfMemory : public testing::TestWithParam<bool> {};
 // the last newline cut off as well, when the parameter says so.
 TEST_P(OutOfMemory, IsReportedAfterEveryEarlierAnswer)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer needs far more address space than the "
-                    "limit this test sets";
-#endif
+    if (programUsesAsan())
+        GTEST_SKIP() << "AddressSanitizer needs far more address space than "
+                        "the limit this test sets";
     const bool cut = GetParam();
     std::string whole = opening(9) + turn("cat", 312, 2) + kEnd;
     int p[2];
@@ -343,21 +342,25 @@ INSTANTIATE_TEST_SUITE_P(LastNewline, OutOfMemory, testing::Values(false, true),
                          });
 
 // Address-space limits from below what the loader needs to well above it,
-// in steps of 32 KiB: wherever memory runs out, start-up included, the run
-// ends as it should or with the message, never by a signal.
-TEST(OutOfMemory, AtStartUpNeverAborts)
+// in steps of 16 KiB, for words of 16, 200 and 100,000 bytes, which need
+// the heap: wherever memory runs out, start-up included, the run either
+// answers every word or ends, after the answers it gave, with the message
+// and the prompt line closed; never by a signal.
+TEST(OutOfMemory, AtAnyLimitNeverAborts)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer needs far more address space than "
-                    "these limits";
-#endif
-    const std::string whole = opening(9) + turn("cat", 312, 2) + kEnd;
-    int answered = 0;
-    for (rlim_t limit = rlim_t{2} << 20; limit <= rlim_t{12} << 20;
-         limit += rlim_t{32} << 10) {
+    if (programUsesAsan())
+        GTEST_SKIP() << "AddressSanitizer needs far more address space than "
+                        "these limits";
+    const std::string w16(16, 'a'), w200(200, 'b'), w100k(100000, 'c');
+    const std::string whole = opening(9) + turn(w16, 16 * 97, 2) +
+                              turn(w200, 200 * 98, 0) +
+                              turn(w100k, 100000 * 99, 0) + kEnd;
+    int answered = 0, refused = 0;
+    for (rlim_t limit = rlim_t{4} << 20; limit <= rlim_t{10} << 20;
+         limit += rlim_t{16} << 10) {
         SCOPED_TRACE("address space limited to " + std::to_string(limit));
         Session run;
-        run.input = "10\ncat\n";
+        run.input = "10\n" + w16 + " " + w200 + "\n" + w100k + "\n";
         run.memoryLimit = limit;
         Outcome o = runProgram(run);
         EXPECT_EQ(o.signal, 0);
@@ -366,6 +369,14 @@ TEST(OutOfMemory, AtStartUpNeverAborts)
             answered++;
         } else if (o.status == 1) {
             EXPECT_TRUE(sameText(o.err, "simple-hash: out of memory\n"));
+            // Nothing at all when the streams could not be set up;
+            // otherwise what was answered, then the line's end.
+            if (!o.out.empty()) {
+                EXPECT_EQ(o.out.back(), '\n');
+                std::string answers = o.out.substr(0, o.out.size() - 1);
+                EXPECT_TRUE(sameText(answers, whole.substr(0, answers.size())));
+            }
+            refused++;
         } else {
             EXPECT_EQ(o.status, 127) << "only the loader may fail otherwise";
         }
@@ -373,6 +384,76 @@ TEST(OutOfMemory, AtStartUpNeverAborts)
             break;
     }
     EXPECT_GT(answered, 0) << "no limit was high enough to run at all";
+    EXPECT_GT(refused, 0) << "no limit was low enough to run out of memory";
+}
+
+// A message that cannot be written fails the run, yet the dialogue goes on
+// and every later message is still tried. Standard error starts as a full
+// non-blocking pipe, so the first message is lost; once the pipe has been
+// emptied the second one arrives.
+TEST(LostMessage, FailsTheRunAndLaterMessagesAreStillTried)
+{
+    int in[2], out[2], err[2];
+    ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(err, O_CLOEXEC | O_NONBLOCK), 0);
+    const std::string filler(4096, '.');
+    while (write(err[1], filler.data(), filler.size()) > 0) {
+    }
+    pid_t pid = startProgram({in[0], out[1], err[1]});
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+
+    writeAll(in[1], "abc\n");
+    EXPECT_EQ(readUntil(out[0], kSizePrompt + kSizePrompt),
+              kBanner + kSizePrompt + kSizePrompt);
+    std::string lost;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(err[0], buf, sizeof buf)) > 0)
+        lost.append(buf, static_cast<size_t>(n));
+    EXPECT_EQ(lost.find_first_not_of('.'), std::string::npos)
+        << "the first message was written after all";
+
+    writeAll(in[1], "0\n");
+    EXPECT_EQ(readUntil(out[0], kSizePrompt), kSizePrompt);
+    EXPECT_TRUE(sameText(readUntil(err[0], kBadSize), kBadSize));
+
+    writeAll(in[1], "10\ncat\n");
+    close(in[1]);
+    EXPECT_TRUE(
+        sameText(readAll(out[0]),
+                 opening(9).substr(kBanner.size() + kSizePrompt.size()) +
+                     turn("cat", 312, 2) + kEnd));
+    EXPECT_EQ(waitProgram(pid).status, 1);
+    close(out[0]);
+    close(err[0]);
+}
+
+// Standard error full or closed: the answers are all given, and the run
+// fails only if it had something to say there.
+TEST(LostMessage, StandardErrorFullOrClosed)
+{
+    const std::string answers = turn("cat", 312, 2) + kEnd;
+    for (Output err : {Output::Full, Output::Closed}) {
+        SCOPED_TRACE(err == Output::Full ? "2>/dev/full" : "2>&-");
+        Session refused;
+        refused.input = "abc\n0\n10\ncat\n";
+        refused.err = err;
+        Outcome o = runProgram(refused);
+        EXPECT_TRUE(sameText(o.out, kBanner + kSizePrompt + kSizePrompt +
+                                        opening(9).substr(kBanner.size()) +
+                                        answers));
+        EXPECT_EQ(o.status, 1);
+
+        Session quiet;
+        quiet.input = "10\ncat\n";
+        quiet.err = err;
+        o = runProgram(quiet);
+        EXPECT_TRUE(sameText(o.out, opening(9) + answers));
+        EXPECT_EQ(o.status, 0);
+    }
 }
 
 TEST(Bytes, EveryWhitespaceKindSeparatesWords)

@@ -8,12 +8,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <fstream>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -68,6 +72,7 @@ pid_t startAtTerminal(int& master)
     settings.c_lflag = ICANON | ISIG;
     settings.c_cc[VEOF] = 4;
     settings.c_cc[VMIN] = 1;
+    startClock();
     pid_t pid = forkpty(&master, nullptr, &settings, nullptr);
     if (pid == 0) {
         execl(programPath(), programPath(), static_cast<char*>(nullptr));
@@ -130,6 +135,85 @@ TEST(Interactive, AtATerminalAPartlyTypedWordEndsWithTwoCtrlDs)
     Outcome o = waitProgram(pid);
     EXPECT_EQ(o.status, 0);
     close(master);
+}
+
+// Ctrl-D at the size prompt: the prompt line is ended first, then the
+// program says why it stops, so the message stands on a line of its own.
+TEST(Interactive, AtATerminalCtrlDAtTheSizePromptEndsTheLineThenSaysWhy)
+{
+    int master = -1;
+    pid_t pid = startAtTerminal(master);
+    ASSERT_GE(pid, 0);
+    EXPECT_EQ(readUntil(master, "table: "),
+              kBanner.substr(0, 42) + "\r\n" + kSizePrompt);
+    writeAll(master, "\x04");
+    EXPECT_EQ(readAll(master), "\r\nsimple-hash: no table size given\r\n");
+    EXPECT_EQ(waitProgram(pid).status, 1);
+    close(master);
+}
+
+// What the program has read so far, as the kernel counts it.
+long long charactersRead(pid_t pid)
+{
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string key;
+    long long value = -1;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    ADD_FAILURE() << "no rchar in /proc/" << pid << "/io";
+    return -1;
+}
+
+bool sleeping(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    size_t end = line.rfind(')');
+    return end != std::string::npos && line.compare(end, 3, ") S") == 0;
+}
+
+// Waits until the program has read `count` characters more than `before`
+// and sleeps again, which at a terminal means it waits for more input.
+void waitUntilItHasRead(pid_t pid, long long before, long long count)
+{
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(charactersRead(pid) >= before + count && sleeping(pid))) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            ADD_FAILURE() << "the program did not read its input in time";
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// Letters ended by one Ctrl-D are not yet a complete line: the refusal
+// waits for its end, so that what is typed next is seen as part of the
+// refused line before it is dropped with it.
+TEST(Interactive, AtATerminalARefusedSizeIsReportedOnceItsLineIsComplete)
+{
+    int master = -1;
+    pid_t pid = startAtTerminal(master);
+    ASSERT_GE(pid, 0);
+    readUntil(master, "table: ");
+    long long before = charactersRead(pid);
+    writeAll(master, "abc\x04");
+    waitUntilItHasRead(pid, before, 3);
+    pollfd p{master, POLLIN, 0};
+    // Anything the program wrote before it went back to waiting is there
+    // by now; a tenth of a second allows for the terminal's own delivery.
+    EXPECT_EQ(poll(&p, 1, 100), 0) << "it answered a line not yet complete";
+
+    writeAll(master, "10\n");
+    EXPECT_EQ(readUntil(master, "table: "),
+              "simple-hash: the table size must be a whole number from 1 to "
+              "2147483647\r\nEnter an INTEGER SIZE for your hash table: ");
+    writeAll(master, "12\n");
+    EXPECT_EQ(readUntil(master, "insert: "),
+              "Your hash function will create bucket IDs from zero to 11\r\n"
+              "\r\nEnter a word (string) to insert: ");
+    endWithCtrlD(master, pid);
 }
 
 // At a terminal, Ctrl-D ends only the line being typed. After a refused

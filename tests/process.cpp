@@ -18,27 +18,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// ctest gives each test 120 s; a test that runs out of this says why.
-constexpr std::chrono::seconds kTestDeadline{45};
+// Each program run has this long, from its start, for everything a test
+// waits on it for; a run that takes longer fails its test saying why.
+constexpr std::chrono::seconds kRunDeadline{30};
 
-// The deadline of the test now running, set when it first waits.
-Clock::time_point deadline()
-{
-    static const testing::TestInfo* test = nullptr;
-    static Clock::time_point end;
-    const testing::TestInfo* now =
-        testing::UnitTest::GetInstance()->current_test_info();
-    if (now != test) {
-        test = now;
-        end = Clock::now() + kTestDeadline;
-    }
-    return end;
-}
+Clock::time_point runDeadline = Clock::now() + kRunDeadline;
 
 int millisecondsLeft()
 {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline() - Clock::now());
+        runDeadline - Clock::now());
     return static_cast<int>(std::max<long long>(left.count(), 0));
 }
 
@@ -122,10 +111,27 @@ std::string excerpt(const std::string& s, size_t from)
 
 } // namespace
 
+void startClock()
+{
+    runDeadline = Clock::now() + kRunDeadline;
+}
+
 const char* programPath()
 {
     const char* path = std::getenv("SIMPLE_HASH");
     return path != nullptr && *path != '\0' ? path : SIMPLE_HASH_PATH;
+}
+
+bool programUsesAsan()
+{
+    // Both g++ and clang++ leave the runtime's entry point named in the
+    // binary, whether the runtime is linked in or loaded.
+    int fd = open(programPath(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        die(programPath());
+    std::string binary = contentsOf(fd);
+    close(fd);
+    return binary.find("__asan_init") != std::string::npos;
 }
 
 pid_t startProgram(Fds fds, const ChildSetup& setup)
@@ -138,6 +144,7 @@ pid_t startProgram(Fds fds, const ChildSetup& setup)
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    startClock();
     pid_t pid = fork();
     if (pid < 0)
         die("fork");
@@ -169,7 +176,7 @@ Outcome waitProgram(pid_t pid)
             break;
         if (r < 0 && errno != EINTR)
             die("waitpid");
-        if (Clock::now() >= deadline()) {
+        if (Clock::now() >= runDeadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             ADD_FAILURE() << "the program did not end in time and was killed";
@@ -206,18 +213,23 @@ Outcome runProgram(const Session& run)
         out = scratchFile();
     else if (run.out == Output::Full)
         out = open("/dev/full", O_WRONLY | O_CLOEXEC);
-    int err[2];
-    if (pipe2(err, O_CLOEXEC) != 0)
-        die("pipe2");
+    int err[2] = {-1, -1};
+    if (run.err == Output::Captured) {
+        if (pipe2(err, O_CLOEXEC) != 0)
+            die("pipe2");
+    } else if (run.err == Output::Full) {
+        err[1] = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    }
 
     pid_t pid = startProgram(
         {in, out, err[1]}, {run.args, run.memoryLimit, run.outputLimit, false});
-    close(err[1]);
+    closeAll({err[1]});
     Outcome o = waitProgram(pid);
     if (run.out == Output::Captured)
         o.out = contentsOf(out);
     // Standard error is a pipe: what it holds is bounded by its capacity.
-    o.err = readAll(err[0]);
+    if (run.err == Output::Captured)
+        o.err = readAll(err[0]);
     closeAll({in, feed, out, err[0]});
     return o;
 }

@@ -1,9 +1,9 @@
 // Runs the built program as a child process, for the black-box tests.
 //
-// Everything a test waits for shares one deadline, well inside ctest's
-// timeout, and everything it captures is bounded, so that a program that
-// hangs or writes without end fails the test with a message instead of
-// swamping it.
+// Each run of the program has a deadline of its own for everything a test
+// waits on it for, and everything it captures is bounded, so that a
+// program that hangs or writes without end fails the test with a message
+// instead of swamping it, however slow the machine.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,10 @@
 
 // The program under test: $SIMPLE_HASH if set, else the one built here.
 const char* programPath();
+
+// Whether the program under test carries AddressSanitizer, which needs far
+// more address space than a program of its own.
+bool programUsesAsan();
 
 // Where the child's standard input comes from and its output goes to.
 enum class Input {
@@ -35,6 +39,7 @@ struct Session {
     std::string input;
     Input in = Input::Text;
     Output out = Output::Captured;
+    Output err = Output::Captured; // captured through a pipe
     std::vector<std::string> args;
     rlim_t memoryLimit = RLIM_INFINITY;
     rlim_t outputLimit = kOutputLimit;
@@ -63,8 +68,12 @@ struct ChildSetup {
 
 pid_t startProgram(Fds fds, const ChildSetup& setup = {});
 
+// Starts the deadline of a run; startProgram calls it, and so must any
+// other way of starting the program.
+void startClock();
+
 // Waits for the child; kills it and fails the test if it outlives the
-// test's deadline. Fills in how it ended, not its output.
+// run's deadline. Fills in how it ended, not its output.
 Outcome waitProgram(pid_t pid);
 
 // Runs the program to its end, capturing its output.
