@@ -1,17 +1,26 @@
 // Fuzzes the whole dialogue in process and checks each run against a model
-// of the rules, written apart from the program.
+// of the rules, written apart from the program. Each input reaches the
+// program through its real standard input, a memory file in place of
+// descriptor 0, and its output leaves through its real standard output,
+// another in place of descriptor 1, so that the program's own buffering and
+// stdin's flags are fuzzed too. Its messages are caught by pointing C's
+// stderr at a memory stream, which glibc allows; descriptor 2 stays the
+// fuzzer's, for its reports and the sanitizers'.
 
 #include "dialogue.hpp"
+#include "entry.hpp"
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <sstream>
 #include <string>
 
-int simpleHashEntry();
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
 
@@ -91,32 +100,63 @@ void report(const char* what, const std::string& got, const std::string& want)
                  what, got.size(), got.c_str(), want.size(), want.c_str());
 }
 
+// Makes descriptor fd a memory file of its own.
+bool memoryFileAt(int fd, const char* name)
+{
+    int m = memfd_create(name, 0);
+    return m >= 0 && dup2(m, fd) == fd && close(m) == 0;
+}
+
+std::string fileContents(int fd)
+{
+    std::string got;
+    char buf[65536];
+    ssize_t n;
+    for (off_t at = 0; (n = pread(fd, buf, sizeof buf, at)) > 0; at += n)
+        got.append(buf, static_cast<size_t>(n));
+    return got;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static const bool ready = memoryFileAt(0, "fuzz-stdin") &&
+                              memoryFileAt(1, "fuzz-stdout");
+    if (!ready)
+        std::abort();
     const std::string input(reinterpret_cast<const char*>(data), size);
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    std::streambuf* savedIn = std::cin.rdbuf(in.rdbuf());
-    std::streambuf* savedOut = std::cout.rdbuf(out.rdbuf());
-    std::streambuf* savedErr = std::cerr.rdbuf(err.rdbuf());
+    if (ftruncate(0, 0) != 0 || pwrite(0, data, size, 0) != ssize_t(size) ||
+        lseek(0, 0, SEEK_SET) != 0 || ftruncate(1, 0) != 0 ||
+        lseek(1, 0, SEEK_SET) != 0)
+        std::abort();
+    // Each run starts where a fresh process would: no flags left over from
+    // the end of the last one.
     std::cin.clear();
     std::cout.clear();
-    std::cerr.clear();
+    std::clearerr(stdin);
+
+    char* messages = nullptr;
+    size_t messagesSize = 0;
+    FILE* realStderr = stderr;
+    stderr = open_memstream(&messages, &messagesSize);
+    if (stderr == nullptr)
+        std::abort();
     int status = simpleHashEntry();
-    std::cin.rdbuf(savedIn);
-    std::cout.rdbuf(savedOut);
-    std::cerr.rdbuf(savedErr);
+    std::fclose(stderr);
+    stderr = realStderr;
+    const std::string err(messages, messagesSize);
+    std::free(messages);
+    const std::string out = fileContents(1);
 
     const Expected want = model(input);
     bool same = true;
-    if (out.str() != want.out) {
-        report("standard output", out.str(), want.out);
+    if (out != want.out) {
+        report("standard output", out, want.out);
         same = false;
     }
-    if (err.str() != want.err) {
-        report("standard error", err.str(), want.err);
+    if (err != want.err) {
+        report("standard error", err, want.err);
         same = false;
     }
     if (status != want.status) {
