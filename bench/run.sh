@@ -6,14 +6,18 @@
 #   bench/run.sh            1,000,000 words and one 64 MiB word
 #   bench/run.sh --small    a quick run that only checks that all of it works
 #
-# It uses ./build/simple-hash, or the program named in $SIMPLE_HASH.
+# It uses ./build/simple-hash, or the program named in $SIMPLE_HASH, and
+# times the libc++ build as well when there is one (cmake --preset libcxx;
+# $SIMPLE_HASH_LIBCXX names another).
+# It needs strace and GNU time (Debian: apt-get install strace time).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 prog=${SIMPLE_HASH:-$here/../build/simple-hash}
+libcxx=${SIMPLE_HASH_LIBCXX:-$here/../build-libcxx/simple-hash}
 words=1000000
 bigword=$((64 << 20))
-pairs=7
+pairs=11
 if [ "${1:-}" = --small ]; then
     words=20000
     bigword=$((1 << 20))
@@ -63,12 +67,12 @@ seconds() { # command input [pipe]: wall time of one run, output discarded
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # Alternating runs, so that a slow spell of the machine hits both alike.
-race() { # input [pipe]: prints "median-prog median-floor median-ratio"
+race() { # program input [pipe]: prints "median-prog median-floor median-ratio"
     local p f
     : > "$work/p"; : > "$work/f"; : > "$work/r"
     for _ in $(seq "$pairs"); do
-        p=$(seconds "$prog" "$1" "${2:-}")
-        f=$(seconds "$work/floor" "$1" "${2:-}")
+        p=$(seconds "$1" "$2" "${3:-}")
+        f=$(seconds "$work/floor" "$2" "${3:-}")
         echo "$p" >> "$work/p"
         echo "$f" >> "$work/f"
         awk -v a="$p" -v b="$f" 'BEGIN { print a / b }' >> "$work/r"
@@ -76,9 +80,17 @@ race() { # input [pipe]: prints "median-prog median-floor median-ratio"
     echo "$(median < "$work/p") $(median < "$work/f") $(median < "$work/r")"
 }
 
-read -r wp wf wr <<< "$(race "$work/words.txt")"
-read -r pp pf pr <<< "$(race "$work/words.txt" pipe)"
-read -r bp bf br <<< "$(race "$work/big.txt")"
+read -r wp wf wr <<< "$(race "$prog" "$work/words.txt")"
+read -r pp pf pr <<< "$(race "$prog" "$work/words.txt" pipe)"
+read -r bp bf br <<< "$(race "$prog" "$work/big.txt")"
+if [ -x "$libcxx" ]; then
+    for input in words big; do
+        "$libcxx" < "$work/$input.txt" | cmp - "$work/$input.floor"
+    done
+    read -r lwp lwf lwr <<< "$(race "$libcxx" "$work/words.txt")"
+    read -r lpp lpf lpr <<< "$(race "$libcxx" "$work/words.txt" pipe)"
+    read -r lbp lbf lbr <<< "$(race "$libcxx" "$work/big.txt")"
+fi
 
 peak() { # command input: peak resident memory in KiB
     /usr/bin/time -f %M -o "$work/mem" "$1" < "$2" > /dev/null
@@ -99,10 +111,10 @@ read -r pw pk <<< "$(count "$prog")"
 read -r fw fk <<< "$(count "$work/floor")"
 # Three a word (prompt, trace line, result line), and four more: the
 # banner with the size prompt, the announcement, the last word prompt and
-# the final newline. Input is read in blocks of 4 KiB, the size of C's
-# stdin buffer here, and then once or twice more to meet its end.
+# the final newline. libstdc++ reads its input in blocks of 8191 bytes, and
+# then once or twice more to meet its end.
 wlimit=$((3 * 20000 + 4))
-rlimit=$(((bytes + 4095) / 4096 + 2))
+rlimit=$(((bytes + 8190) / 8191 + 2))
 
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
 printf '%d words and one word of %d MiB; medians of %d alternating pairs\n\n' \
@@ -115,6 +127,11 @@ printf '| %d MiB word, wall time | %.3f s | %.3f s | %.2f | |\n' $((bigword >> 2
 printf '| %d MiB word, peak memory | %s | %s | | ≤ %s |\n' $((bigword >> 20)) "$(mib "$mp")" "$(mib "$mf")" "$(mib "$mlimit")"
 printf '| writes for 20,000 words | %d | %d | | %d |\n' "$pw" "$fw" "$wlimit"
 printf '| reads for %d KiB of input | %d | %d | | ≤ %d |\n' $((bytes >> 10)) "$pk" "$fk" "$rlimit"
+if [ -x "$libcxx" ]; then
+    printf '| libc++ build: %d words, output to /dev/null | %.3f s | %.3f s | %.2f | |\n' "$words" "$lwp" "$lwf" "$lwr"
+    printf '| libc++ build: %d words, output into a pipe | %.3f s | %.3f s | %.2f | |\n' "$words" "$lpp" "$lpf" "$lpr"
+    printf '| libc++ build: %d MiB word | %.3f s | %.3f s | %.2f | |\n' $((bigword >> 20)) "$lbp" "$lbf" "$lbr"
+fi
 
 # The counts and the memory are the same on every machine; times are not,
 # so only the counts and the memory can fail the run.
