@@ -56,11 +56,11 @@ int myHash2(std::string s, int M)
 
 int main()
 {
-    // When memory runs out the runtime may have none left to throw
-    // bad_alloc with, so the failure is reported before any is thrown.
+    // Running out of memory is reported from operator new itself: the
+    // runtime may have no memory left to throw bad_alloc with.
     std::set_new_handler(myOutOfMemoryAtStart);
-    // libstdc++ then reads std::cin a block at a time through a buffer of
-    // its own, instead of a character at a time through C's stdin.
+    // Apart from stdio, libstdc++ reads std::cin a block at a time through
+    // a buffer of its own, not a character at a time through C's stdin.
     std::ios::sync_with_stdio(false);
     std::set_new_handler(myOutOfMemory);
     // Every read follows the flush of its prompt; the tie would flush again.
@@ -192,7 +192,8 @@ static int myReadError()
 }
 
 // Called at the first check after the write that failed; a stream that has
-// gone bad writes nothing more, so errno is still that write's.
+// gone bad writes nothing more, so errno is still that write's, as the
+// tests that cut the output at every byte check.
 static int myWriteError()
 {
     return myFail("write error", std::strerror(errno));

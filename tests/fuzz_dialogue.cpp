@@ -121,8 +121,8 @@ std::string fileContents(int fd)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool ready = memoryFileAt(0, "fuzz-stdin") &&
-                              memoryFileAt(1, "fuzz-stdout");
+    static const bool ready =
+        memoryFileAt(0, "fuzz-stdin") && memoryFileAt(1, "fuzz-stdout");
     if (!ready)
         std::abort();
     const std::string input(reinterpret_cast<const char*>(data), size);
