@@ -398,8 +398,9 @@ TEST(LostMessage, FailsTheRunAndLaterMessagesAreStillTried)
     ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
     ASSERT_EQ(pipe2(err, O_CLOEXEC | O_NONBLOCK), 0);
     const std::string filler(4096, '.');
-    while (write(err[1], filler.data(), filler.size()) > 0) {
-    }
+    for (size_t chunk : {filler.size(), size_t{1}})
+        while (write(err[1], filler.data(), chunk) > 0) {
+        }
     pid_t pid = startProgram({in[0], out[1], err[1]});
     close(in[0]);
     close(out[1]);
