@@ -201,8 +201,9 @@ TEST(Interactive, AtATerminalARefusedSizeIsReportedOnceItsLineIsComplete)
     writeAll(master, "abc\x04");
     waitUntilItHasRead(pid, before, 3);
     pollfd p{master, POLLIN, 0};
-    // Anything the program wrote before it went back to waiting is there
-    // by now; a tenth of a second allows for the terminal's own delivery.
+    // A program that answers too soon has written its refusal before it
+    // went back to waiting, and a tenth of a second lets the terminal pass
+    // it on; the right one writes nothing, however slow the machine.
     EXPECT_EQ(poll(&p, 1, 100), 0) << "it answered a line not yet complete";
 
     writeAll(master, "10\n");
