@@ -50,9 +50,11 @@ make_words "$words" > "$work/words.txt"
 { echo 1000003; head -c "$bigword" /dev/zero | tr '\0' z; echo; echo cat; } > "$work/big.txt"
 
 for input in words big; do
-    "$prog" < "$work/$input.txt" > "$work/$input.prog"
     "$work/floor" < "$work/$input.txt" > "$work/$input.floor"
-    cmp "$work/$input.prog" "$work/$input.floor"
+    "$prog" < "$work/$input.txt" | cmp - "$work/$input.floor"
+    if [ -x "$libcxx" ]; then
+        "$libcxx" < "$work/$input.txt" | cmp - "$work/$input.floor"
+    fi
 done
 
 seconds() { # command input [pipe]: wall time of one run, output discarded
@@ -84,9 +86,6 @@ read -r wp wf wr <<< "$(race "$prog" "$work/words.txt")"
 read -r pp pf pr <<< "$(race "$prog" "$work/words.txt" pipe)"
 read -r bp bf br <<< "$(race "$prog" "$work/big.txt")"
 if [ -x "$libcxx" ]; then
-    for input in words big; do
-        "$libcxx" < "$work/$input.txt" | cmp - "$work/$input.floor"
-    done
     read -r lwp lwf lwr <<< "$(race "$libcxx" "$work/words.txt")"
     read -r lpp lpf lpr <<< "$(race "$libcxx" "$work/words.txt" pipe)"
     read -r lbp lbf lbr <<< "$(race "$libcxx" "$work/big.txt")"

@@ -62,13 +62,14 @@ END {
     x = 20261221
     for (i = 0; i < words; i++) {
         x = (16807 * x) % 2147483647
-        if (thrown[x % size]++ == 0)
+        b = x % size
+        if (thrown[b]++ == 0)
             reached++
-        if (thrown[x % size] > most_thrown)
-            most_thrown = thrown[x % size]
+        if (thrown[b] > mostThrown)
+            mostThrown = thrown[b]
     }
     printf "thrown at random: %d of %d buckets; the fullest would hold %d\n",
-        reached, size, most_thrown
+        reached, size, mostThrown
     more = fullest > 8 ? " ..." : ""
     printf "bucket %d holds %d words:%s%s\n", fullestId, fullest,
         members[fullestId], more

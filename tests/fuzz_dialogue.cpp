@@ -138,13 +138,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     char* messages = nullptr;
     size_t messagesSize = 0;
-    FILE* realStderr = stderr;
-    stderr = open_memstream(&messages, &messagesSize);
-    if (stderr == nullptr)
+    FILE* caught = open_memstream(&messages, &messagesSize);
+    if (caught == nullptr)
         std::abort();
+    FILE* realStderr = stderr;
+    stderr = caught;
     int status = simpleHashEntry();
-    std::fclose(stderr);
     stderr = realStderr;
+    std::fclose(caught);
     const std::string err(messages, messagesSize);
     std::free(messages);
     const std::string out = fileContents(1);

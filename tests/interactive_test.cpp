@@ -178,9 +178,8 @@ bool sleeping(pid_t pid)
 // and sleeps again, which at a terminal means it waits for more input.
 void waitUntilItHasRead(pid_t pid, long long before, long long count)
 {
-    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!(charactersRead(pid) >= before + count && sleeping(pid))) {
-        if (std::chrono::steady_clock::now() > giveUp) {
+        if (pastDeadline()) {
             ADD_FAILURE() << "the program did not read its input in time";
             return;
         }

@@ -116,6 +116,11 @@ void startClock()
     runDeadline = Clock::now() + kRunDeadline;
 }
 
+bool pastDeadline()
+{
+    return Clock::now() >= runDeadline;
+}
+
 const char* programPath()
 {
     const char* path = std::getenv("SIMPLE_HASH");
@@ -176,7 +181,7 @@ Outcome waitProgram(pid_t pid)
             break;
         if (r < 0 && errno != EINTR)
             die("waitpid");
-        if (Clock::now() >= runDeadline) {
+        if (pastDeadline()) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             ADD_FAILURE() << "the program did not end in time and was killed";

@@ -72,6 +72,9 @@ pid_t startProgram(Fds fds, const ChildSetup& setup = {});
 // other way of starting the program.
 void startClock();
 
+// Whether the run now under way has passed its deadline.
+bool pastDeadline();
+
 // Waits for the child; kills it and fails the test if it outlives the
 // run's deadline. Fills in how it ended, not its output.
 Outcome waitProgram(pid_t pid);
