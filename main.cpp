@@ -12,16 +12,9 @@
 #include <new>
 #include <string>
 
+// The hash functions, which tests call directly too.
 int myHash(std::string s, int M);
 int myHash2(std::string s, int M);
-
-static int myFail(const char* what, const char* why = nullptr);
-static int myEnd(const char* what = nullptr, const char* why = nullptr);
-static bool myReadFailed();
-static int myReadError();
-static int myWriteError();
-[[noreturn]] static void myOutOfMemory();
-[[noreturn]] static void myOutOfMemoryAtStart();
 
 // The bucket of a word: its character sum modulo the table size.
 // Writes a trace line showing the sum before the modulo is taken.
@@ -33,15 +26,17 @@ int myHash(std::string s, int M)
     for (char c : s)
         sum += static_cast<unsigned char>(c);
 
-    std::cout << "character sum of " << s << " is " << sum << "(before modulo)"
-              << std::endl;
+    std::cout << "character sum of " << s << " is " << sum
+              << "(before modulo)\n"
+              << std::flush;
     return static_cast<int>(sum % M);
 }
 
-// A quadratic variant: (sum + 3)², that is sum² + 6·sum + 9, modulo the
-// table size. Squaring moves nearby sums far apart, yet words with the same
-// sum still share a bucket, and a square leaves only some remainders: with
-// 10 buckets only 0, 1, 4, 5, 6 and 9.
+// The dialogue never calls this one: it is here to be compared with myHash,
+// by a copy of the program that calls it instead. It squares the sum plus
+// three, (sum + 3)² = sum² + 6·sum + 9, before the modulo. Nearby sums land
+// far apart, yet words with the same sum still share a bucket, and a square
+// leaves only some remainders: with 10 buckets only 0, 1, 4, 5, 6 and 9.
 int myHash2(std::string s, int M)
 {
     long long sum = 0;
@@ -54,136 +49,110 @@ int myHash2(std::string s, int M)
     return static_cast<int>(r * r % M);
 }
 
+static bool myWriteFailed();
+static bool myReadFailed();
+static int myWriteError();
+static int myReadError();
+static int myEnd(const char* what = nullptr, const char* why = nullptr);
+static void myWarn(const char* what, const char* why = nullptr);
+[[noreturn]] static void myOutOfMemory();
+[[noreturn]] static void myOutOfMemoryAtStart();
+
 int main()
 {
-    // Running out of memory is reported from operator new itself: the
-    // runtime may have no memory left to throw bad_alloc with.
+    // Running out of memory is reported from operator new itself: there
+    // may be no memory left to throw bad_alloc with.
     std::set_new_handler(myOutOfMemoryAtStart);
-    // Apart from stdio, libstdc++ reads std::cin a block at a time through
-    // a buffer of its own, not a character at a time through C's stdin.
+    // Apart from stdio, libstdc++ reads std::cin a block at a time.
     std::ios::sync_with_stdio(false);
     std::set_new_handler(myOutOfMemory);
-    // Every read follows the flush of its prompt; the tie would flush again.
-    std::cin.tie(nullptr);
-    // A failed read inside libstdc++'s buffer is thrown; see the catch.
-    std::cin.exceptions(std::ios::badbit);
 
-    try {
-        std::string myWord;
-        int M = 0;
+    std::string myWord;
+    int M = 0;
 
-        std::cout << "Hash Function - Simple (Practice - solved)\n";
-        for (;;) {
-            std::cout << "Enter an INTEGER SIZE for your hash table: "
-                      << std::flush;
-            if (!std::cout)
-                return myWriteError();
-
-            std::cin >> std::ws;
-            if (myReadFailed())
-                return myReadError();
-            if (std::cin.eof())
-                return myEnd("no table size given");
-
-            std::cin >> M;
-            if (myReadFailed())
-                return myReadError();
-            if (std::cin && M >= 1)
-                break;
-
-            // The rest of the line goes with the refused size, which is
-            // reported once the line is complete: at a terminal, whatever
-            // is typed before Enter belongs to it. A number that ran into
-            // the end of input has no more line to wait for.
-            if (!std::cin.eof()) {
-                std::cin.clear();
-                std::cin.ignore(std::numeric_limits<std::streamsize>::max(),
-                                '\n');
-                if (myReadFailed())
-                    return myReadError();
-            }
-            myFail("the table size must be a whole number from 1 to "
-                   "2147483647");
-            // At a terminal Ctrl-D ends only the line being typed, so the
-            // size is asked again; from a file the next read meets the end
-            // once more.
-            std::cin.clear();
-            std::clearerr(stdin);
-        }
-
-        std::cout << "Your hash function will create bucket IDs from zero to "
-                  << M - 1 << std::endl;
-        if (!std::cout)
+    std::cout << "Hash Function - Simple (Practice - solved)\n";
+    for (;;) {
+        std::cout << "Enter an INTEGER SIZE for your hash table: "
+                  << std::flush;
+        if (myWriteFailed())
             return myWriteError();
 
-        for (;;) {
-            std::cout << "\nEnter a word (string) to insert: " << std::flush;
-            if (!std::cout)
-                return myWriteError();
+        std::cin >> std::ws;
+        if (myReadFailed())
+            return myReadError();
+        if (std::cin.eof())
+            return myEnd("no table size given");
 
-            std::cin >> myWord;
-            // A read that fails in the middle of a word leaves only part of
-            // it, which must not be hashed as if it were the whole.
-            if (myReadFailed())
-                return myReadError();
-            if (!std::cin)
-                return myEnd();
+        std::cin >> M;
+        if (myReadFailed())
+            return myReadError();
+        if (std::cin && M >= 1)
+            break;
 
-            int id = myHash(myWord, M);
-            std::cout << "Your word hashed to " << id << std::endl;
-            // A failed trace line leaves the stream bad, so this covers it.
-            if (!std::cout)
-                return myWriteError();
+        // A refused size takes the rest of its line with it and is reported
+        // once that line is complete: at a terminal, all that is typed
+        // before Enter belongs to it. libstdc++'s buffer forgets the end of
+        // input, so a number that ran into it must not wait for more.
+        if (!std::cin.eof()) {
+            std::cin.clear();
+            std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
         }
-    } catch (const std::ios_base::failure& e) {
-        // libstdc++'s own buffer throws when read(2) fails, with the read's
-        // errno in the error code.
-        return myEnd("read error", e.code().message().c_str());
+        if (myReadFailed())
+            return myReadError();
+        myWarn("the table size must be a whole number from 1 to 2147483647");
+        // At a terminal Ctrl-D ends only the line being typed: ask again.
+        std::cin.clear();
+        std::clearerr(stdin);
+    }
+
+    std::cout << "Your hash function will create bucket IDs from zero to "
+              << M - 1 << std::endl;
+
+    for (;;) {
+        std::cout << "\nEnter a word (string) to insert: " << std::flush;
+        // This check covers the lines written since the last one too: once
+        // a write has failed, nothing written after it can change errno.
+        if (myWriteFailed())
+            return myWriteError();
+
+        std::cin >> myWord;
+        // Part of a word, cut short by a failed read, is not the word.
+        if (myReadFailed())
+            return myReadError();
+        if (!std::cin)
+            return myEnd();
+
+        int id = myHash(myWord, M);
+        std::cout << "Your word hashed to " << id << std::endl;
     }
 }
 
-// Reports a failure the one way this program does and gives its status.
-// The messages go to C's stderr, which is unbuffered: each leaves in one
-// write, put together beforehand without allocating (running out of memory
-// is reported from inside operator new), and one that cannot be written is
-// not kept back to go out with the next. Its error flag stays set, for the
-// run's status to show, while every later message is still tried.
-static int myFail(const char* what, const char* why)
+// libc++ writes std::cout through C's stdout. At a terminal stdout is
+// line-buffered, and glibc then reports a line as written even when its
+// write(2) failed: only stdout's error flag remembers.
+static bool myWriteFailed()
 {
-    std::fprintf(stderr, "simple-hash: %s%s%s\n", what,
-                 why != nullptr ? ": " : "", why != nullptr ? why : "");
-    return EXIT_FAILURE;
-}
-
-// Every run that meets the end of its input, or a failure other than a
-// write error, ends here: the prompt line is closed, so that a terminal is
-// left on a fresh line, then the failure, if any, is reported. A closing
-// newline or a message that could not be written fails the run too.
-static int myEnd(const char* what, const char* why)
-{
-    std::cout << std::endl;
-    int writeErrno = errno;
-    if (what != nullptr)
-        myFail(what, why);
-    if (!std::cout)
-        myFail("write error", std::strerror(writeErrno));
-    if (what != nullptr || !std::cout || std::ferror(stderr))
-        return EXIT_FAILURE;
-    return EXIT_SUCCESS;
+    return !std::cout || std::ferror(stdout) != 0;
 }
 
 // libc++ reads std::cin through C's stdin, whatever sync_with_stdio says,
-// and a failed read(2) then looks to the stream like the end of input: only
-// stdin's error flag tells the two apart. libstdc++ leaves stdin alone.
+// and a failed read(2) there looks like the end of input: only stdin's
+// error flag tells them apart. libstdc++'s own buffer marks std::cin bad.
 static bool myReadFailed()
 {
-    return std::ferror(stdin) != 0;
+    return std::cin.bad() || std::ferror(stdin) != 0;
 }
 
-// Called at once when stdin's error flag is set, so errno is the read's.
-// Only libc++'s number parser, run after the read, can overwrite it, with
-// ERANGE for an overlong number; no read fails with ERANGE, so then the
-// message names no reason rather than a wrong one.
+// Called at the first check after the failed write, so errno is its.
+static int myWriteError()
+{
+    myWarn("write error", std::strerror(errno));
+    return EXIT_FAILURE;
+}
+
+// Called right after the failed read, so errno is its, but for one case:
+// libc++ parses a number with strtoll, which leaves ERANGE in errno for an
+// overlong one. No read fails with ERANGE, so then no reason is given.
 static int myReadError()
 {
     int error = errno;
@@ -191,12 +160,30 @@ static int myReadError()
                  error != ERANGE ? std::strerror(error) : nullptr);
 }
 
-// Called at the first check after the write that failed; a stream that has
-// gone bad writes nothing more, so errno is still that write's, as the
-// tests that cut the output at every byte check.
-static int myWriteError()
+// Every run ends here but for a failed write: the prompt line is closed,
+// so that a terminal is left on a fresh line, then the reason, if any, is
+// given. A closing newline or a message that could not be written fails
+// the run too.
+static int myEnd(const char* what, const char* why)
 {
-    return myFail("write error", std::strerror(errno));
+    std::cout << std::endl;
+    int error = errno;
+    if (what != nullptr)
+        myWarn(what, why);
+    if (myWriteFailed())
+        myWarn("write error", std::strerror(error));
+    if (what != nullptr || myWriteFailed() || std::ferror(stderr))
+        return EXIT_FAILURE;
+    return EXIT_SUCCESS;
+}
+
+// "simple-hash: what: why" on C's stderr, the one way this program
+// reports; CONTRIBUTING.md says why it is not std::cerr. stderr's error
+// flag keeps a lost message for myEnd to see.
+static void myWarn(const char* what, const char* why)
+{
+    std::fprintf(stderr, "simple-hash: %s%s%s\n", what,
+                 why != nullptr ? ": " : "", why != nullptr ? why : "");
 }
 
 // operator new calls this when memory has run out, before it would throw.
@@ -205,10 +192,10 @@ static int myWriteError()
     std::exit(myEnd("out of memory"));
 }
 
-// The same while libstdc++ replaces the streams' buffers: they are half
-// made and can be neither written to nor flushed at exit, but nothing has
-// been written yet, so the message is all there is to say.
+// The same while libstdc++ replaces the streams' buffers: half made, they
+// must not be touched, and nothing has been written yet.
 [[noreturn]] static void myOutOfMemoryAtStart()
 {
-    std::_Exit(myFail("out of memory"));
+    myWarn("out of memory");
+    std::_Exit(EXIT_FAILURE);
 }
