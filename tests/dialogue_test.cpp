@@ -50,6 +50,14 @@ INSTANTIATE_TEST_SUITE_P(
                      opening(9) + cat + kEnd, "", 0},
         DialogueCase{"DigitsThenLetters", "12abc\n",
                      opening(11) + turn("abc", 294, 6) + kEnd, "", 0},
+        // The size is a whole decimal number: what follows its digits is
+        // the first word, and a leading zero makes no other base.
+        DialogueCase{"SizeWithAFraction", "10.5\n",
+                     opening(9) + turn(".5", 99, 9) + kEnd, "", 0},
+        DialogueCase{"SizeWithAnExponent", "1e3\n",
+                     opening(0) + turn("e3", 152, 0) + kEnd, "", 0},
+        DialogueCase{"SizeWithALeadingZero", "010\ncat\n",
+                     opening(9) + cat + kEnd, "", 0},
         DialogueCase{"PlusSignAndCase", "+10\nCat cat\n",
                      opening(9) + turn("Cat", 280, 0) + cat + kEnd, "", 0},
         DialogueCase{"BlankLinesAndLeadingBlanks", "7\n\n   \n\t hello\n\n",
@@ -60,8 +68,21 @@ INSTANTIATE_TEST_SUITE_P(
                      "", 0},
         DialogueCase{"LargestSize", "2147483647\nA\n",
                      opening(2147483646) + turn("A", 65, 65) + kEnd, "", 0},
-        DialogueCase{"BytesAbove127", "10\n\xc3\xa9\n",
-                     opening(9) + turn("\xc3\xa9", 364, 4) + kEnd, "", 0},
+        DialogueCase{"EveryWhitespaceKindSeparatesWords",
+                     "10\ncat\tact\rtac\vdog\fgod hello\n",
+                     opening(9) + cat + turn("act", 312, 2) +
+                         turn("tac", 312, 2) + turn("dog", 314, 4) +
+                         turn("god", 314, 4) + turn("hello", 532, 2) + kEnd,
+                     "", 0},
+        // Every byte but whitespace is part of a word and comes back as it
+        // was, counted from 0 to 255.
+        DialogueCase{"BytesAbove127", "10\n\xc3\xa9 \xff\xfe \x80\n",
+                     opening(9) + turn("\xc3\xa9", 364, 4) +
+                         turn("\xff\xfe", 509, 9) + turn("\x80", 128, 8) + kEnd,
+                     "", 0},
+        DialogueCase{"NulByte", std::string("10\na\0b\n", 7),
+                     opening(9) + turn(std::string("a\0b", 3), 195, 5) + kEnd,
+                     "", 0},
         DialogueCase{"LastWordWithoutNewline", "10\ncat",
                      opening(9) + cat + kEnd, "", 0},
         DialogueCase{"EndBeforeAnyWord", "10\n", opening(9) + kEnd, "", 0},
@@ -180,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // libc++'s number parser leaves ERANGE in errno for an overlong number, so
 // a read that fails right after one must not be blamed on it: the message
-// gives the read's own reason, or none where the library keeps none.
+// gives the read's own reason, or, on libc++, which keeps none, no reason.
 TEST(BrokenStream, ReadFailingAfterAnOverlongNumberKeepsItsReason)
 {
     Session run;
@@ -188,8 +209,8 @@ TEST(BrokenStream, ReadFailingAfterAnOverlongNumberKeepsItsReason)
     run.in = Input::FailsAfter;
     Outcome o = runProgram(run);
     EXPECT_TRUE(sameText(o.out, kBanner + kSizePrompt + "\n"));
-    EXPECT_TRUE(o.err == kEagain || o.err == "simple-hash: read error\n")
-        << o.err;
+    EXPECT_EQ(o.err,
+              programUsesLibcxx() ? "simple-hash: read error\n" : kEagain);
     EXPECT_EQ(o.status, 1);
 }
 

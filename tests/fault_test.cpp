@@ -1,5 +1,5 @@
 // Faults from outside: output that cannot all be written, a reader that goes
-// away, a kill, a word larger than memory allows, and unusual bytes.
+// away, a kill, and words larger than memory allows.
 
 #include "dialogue.hpp"
 #include "process.hpp"
@@ -13,11 +13,15 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
 
 const std::string kTooLarge = "simple-hash: write error: File too large\n";
+
+// The address space a run of the 17,000,000-byte word is given.
+constexpr rlim_t kHugeWordMemory = rlim_t{58} << 20;
 
 // One write of standard output, and the message the program writes to
 // standard error once that write has gone out.
@@ -76,13 +80,14 @@ Ending readFailsMidWord()
         1};
 }
 
-class CutOutput : public testing::TestWithParam<Ending> {};
+class CutOutput : public testing::TestWithParam<std::tuple<Ending, bool>> {};
 
 // A file-size limit makes the write that crosses it fail, at any byte we
-// choose: every ending, cut at every byte, is reported and fails.
+// choose: every ending, cut at every byte, is reported and fails; with C's
+// stdout line-buffered too, as at a terminal.
 TEST_P(CutOutput, AtEveryByteIsReportedAndFails)
 {
-    const Ending& e = GetParam();
+    const auto& [e, lineBuffered] = GetParam();
     std::string whole;
     for (const Step& s : e.steps)
         whole += s.out;
@@ -109,6 +114,7 @@ TEST_P(CutOutput, AtEveryByteIsReportedAndFails)
         run.input = e.input;
         run.in = e.in;
         run.outputLimit = limit;
+        run.lineBuffered = lineBuffered;
         Outcome o = runProgram(run);
         EXPECT_TRUE(sameText(o.out, whole.substr(0, limit)));
         EXPECT_TRUE(sameText(o.err, err));
@@ -118,18 +124,77 @@ TEST_P(CutOutput, AtEveryByteIsReportedAndFails)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, CutOutput,
-                         testing::Values(answered(),
-                                         Ending{"NoTableSize",
-                                                "",
-                                                Input::Text,
-                                                {{kBanner + kSizePrompt, ""},
-                                                 {"\n", kNoSize}},
-                                                1},
-                                         readFailsMidWord()),
-                         [](const testing::TestParamInfo<Ending>& p) {
-                             return std::string(p.param.name);
+INSTANTIATE_TEST_SUITE_P(
+    Endings, CutOutput,
+    testing::Combine(testing::Values(answered(),
+                                     Ending{"NoTableSize",
+                                            "",
+                                            Input::Text,
+                                            {{kBanner + kSizePrompt, ""},
+                                             {"\n", kNoSize}},
+                                            1},
+                                     readFailsMidWord()),
+                     testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<Ending, bool>>& p) {
+        return std::string(std::get<0>(p.param).name) +
+               (std::get<1>(p.param) ? "LineBuffered" : "");
+    });
+
+class FailedWrite : public testing::TestWithParam<bool> {};
+
+// One write(2) fails, and the writes after it work again: whichever it is,
+// the run reports it and fails. Line-buffered, glibc drops a line whose
+// write fails and tells only stdout's error flag.
+TEST_P(FailedWrite, AnyOneIsReportedAndFailsTheRun)
+{
+    const std::string whole = opening(9) + turn("cat", 312, 2) + kEnd;
+    int n = 1;
+    for (;; n++) {
+        SCOPED_TRACE("write " + std::to_string(n) + " fails");
+        Session run;
+        run.input = "10\ncat\n";
+        run.lineBuffered = GetParam();
+        run.failingWrite = n;
+        Outcome o = runProgram(run);
+        // Past the last write nothing fails.
+        if (o.status == 0 && o.out == whole && o.err.empty())
+            break;
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.err, "simple-hash: write error: Input/output error\n");
+        if (HasFailure() || n == 64)
+            break;
+    }
+    // The banner with the size prompt, the announcement, the prompt, the
+    // trace line, the result line, the last prompt and the closing newline.
+    EXPECT_GE(n, 8) << "fewer writes than lines";
+}
+
+INSTANTIATE_TEST_SUITE_P(Output, FailedWrite, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& p) {
+                             return p.param ? "LineBuffered" : "AsIs";
                          });
+
+// Past its file-size limit a program ends by SIGXFSZ, quietly, unless the
+// signal is ignored; then the write fails and is reported.
+TEST(CutFile, EndsBySigxfszOrReportsWhenItIsIgnored)
+{
+    for (bool ignored : {false, true}) {
+        SCOPED_TRACE(ignored ? "SIGXFSZ ignored" : "SIGXFSZ default");
+        Session run;
+        run.input = "10\ncat\n";
+        run.outputLimit = 100;
+        run.ignoreSigxfsz = ignored;
+        Outcome o = runProgram(run);
+        EXPECT_TRUE(sameText(o.out, opening(9).substr(0, 100)));
+        if (ignored) {
+            EXPECT_EQ(o.status, 1);
+            EXPECT_EQ(o.err, kTooLarge);
+        } else {
+            EXPECT_EQ(o.signal, SIGXFSZ);
+            EXPECT_EQ(o.err, "");
+        }
+    }
+}
 
 // 20,000 turns: far more output than a pipe holds, so the program is still
 // writing when its reader leaves.
@@ -195,6 +260,8 @@ TEST_P(ClosedPipe, EndsQuietlyBySigpipeOrReportsWhenItIsIgnored)
             EXPECT_EQ(o.signal, SIGPIPE);
             EXPECT_EQ(o.err, "");
         }
+        if (HasFailure())
+            break;
     }
 }
 
@@ -268,8 +335,9 @@ TEST(Killed, EveryAnsweredWordHasAlreadyArrived)
     // killed there, holding nothing back.
     writeAll(p.in, words);
     std::string got = readUntil(p.out, turn("hello", 532, 2) + kWordPrompt);
+    // Each pass either reads on to the next prompt or has failed the test.
     while (got.size() < expected.size() &&
-           got == expected.substr(0, got.size()))
+           got == expected.substr(0, got.size()) && !HasFailure())
         got += readUntil(p.out, kWordPrompt);
     EXPECT_TRUE(sameText(got, expected));
     kill(p.pid, SIGTERM);
@@ -279,18 +347,24 @@ TEST(Killed, EveryAnsweredWordHasAlreadyArrived)
     closePiped(p);
 }
 
+// The word as read and the copy myHash takes of it, while the word's
+// buffer doubles as it grows: about three times the word, and a third copy
+// would not fit in the address space this run is given.
 TEST(HugeWord, GetsItsExactSumAndTheNextTurnWorks)
 {
-    // 2^26 letters z: the sum 8187281408 needs 33 bits.
-    const std::string word(std::size_t{1} << 26, 'z');
+    // 17,000,000 bytes of 255: the sum 4335000000 needs 33 bits, and
+    // 4335000000 - 4334 * 1000003 = 986998.
+    const std::string word(17000000, '\xff');
     Session run;
     run.input = "1000003\n" + word + "\ncat\n";
-    run.outputLimit = rlim_t{80} << 20;
+    run.outputLimit = rlim_t{40} << 20;
+    if (!programUsesAsan())
+        run.memoryLimit = kHugeWordMemory;
     Outcome o = runProgram(run);
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.err, "");
     EXPECT_TRUE(sameText(o.out, opening(1000002) +
-                                    turn(word, 8187281408, 256847) +
+                                    turn(word, 4335000000, 986998) +
                                     turn("cat", 312, 312) + kEnd));
 }
 
@@ -455,26 +529,6 @@ TEST(LostMessage, StandardErrorFullOrClosed)
         EXPECT_TRUE(sameText(o.out, opening(9) + answers));
         EXPECT_EQ(o.status, 0);
     }
-}
-
-TEST(Bytes, EveryWhitespaceKindSeparatesWords)
-{
-    Outcome o = runProgram("10\ncat\tact\rtac\vdog\fgod hello\n");
-    EXPECT_TRUE(sameText(o.out, opening(9) + turn("cat", 312, 2) +
-                                    turn("act", 312, 2) + turn("tac", 312, 2) +
-                                    turn("dog", 314, 4) + turn("god", 314, 4) +
-                                    turn("hello", 532, 2) + kEnd));
-    EXPECT_EQ(o.status, 0);
-}
-
-TEST(Bytes, NulAndHighBytesArePartOfWordsAndComeBackUnchanged)
-{
-    const std::string nul("a\0b", 3);
-    Outcome o = runProgram("10\n" + nul + " \xff\xfe \x80\n");
-    EXPECT_TRUE(sameText(o.out, opening(9) + turn(nul, 195, 5) +
-                                    turn("\xff\xfe", 509, 9) +
-                                    turn("\x80", 128, 8) + kEnd));
-    EXPECT_EQ(o.status, 0);
 }
 
 } // namespace

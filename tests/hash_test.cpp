@@ -72,19 +72,13 @@ INSTANTIATE_TEST_SUITE_P(
                     HashCase{"tac", 10, 312, 2}, HashCase{"Cat", 10, 280, 0},
                     HashCase{"hello", 7, 532, 0}, HashCase{"hello", 10, 532, 2},
                     HashCase{"A", 10, 65, 5}, HashCase{"hello", 1, 532, 0},
+                    // An empty word leaves two blanks in a row in the trace.
                     HashCase{"", 10, 0, 0}, HashCase{"", 1, 0, 0},
                     // Bytes above 127 count with their unsigned value.
                     HashCase{"\xc3\xa9", 10, 364, 4},
                     HashCase{"\xff", 256, 255, 255},
                     HashCase{std::string("a\0b", 3), 10, 195, 5},
                     HashCase{"A", 2147483647, 65, 65}));
-
-TEST(MyHash, EmptyWordLeavesTwoBlanksInTheTrace)
-{
-    std::string trace;
-    hashCaught("", 7, trace);
-    EXPECT_EQ(trace, "character sum of  is 0(before modulo)\n");
-}
 
 TEST(MyHash, SumBeyond32BitsIsExact)
 {

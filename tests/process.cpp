@@ -22,6 +22,8 @@ using Clock = std::chrono::steady_clock;
 // waits on it for; a run that takes longer fails its test saying why.
 constexpr std::chrono::seconds kRunDeadline{30};
 
+constexpr const char* kStrace = "/usr/bin/strace";
+
 Clock::time_point runDeadline = Clock::now() + kRunDeadline;
 
 int millisecondsLeft()
@@ -109,6 +111,16 @@ std::string excerpt(const std::string& s, size_t from)
     return testing::PrintToString(s.substr(std::min(from, s.size()), 60));
 }
 
+bool binaryHolds(const std::string& name)
+{
+    int fd = open(programPath(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        die(programPath());
+    std::string binary = contentsOf(fd);
+    close(fd);
+    return binary.find(name) != std::string::npos;
+}
+
 } // namespace
 
 void startClock()
@@ -131,18 +143,36 @@ bool programUsesAsan()
 {
     // Both g++ and clang++ leave the runtime's entry point named in the
     // binary, whether the runtime is linked in or loaded.
-    int fd = open(programPath(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        die(programPath());
-    std::string binary = contentsOf(fd);
-    close(fd);
-    return binary.find("__asan_init") != std::string::npos;
+    return binaryHolds("__asan_init");
+}
+
+bool programUsesLibcxx()
+{
+    return binaryHolds("libc++.so");
 }
 
 pid_t startProgram(Fds fds, const ChildSetup& setup)
 {
     (void)sigpipeIgnored;
-    std::vector<std::string> args{programPath()};
+    std::vector<std::string> args;
+    if (setup.failingWrite > 0) {
+        if (access(kStrace, X_OK) != 0)
+            throw std::runtime_error(
+                std::string(kStrace) +
+                " is needed to make a write fail (apt-get install strace)");
+        args = {
+            kStrace,
+            "-qq",
+            "-o",
+            "/dev/null",
+            "-e",
+            "trace=write",
+            "-e",
+            "inject=write:error=EIO:when=" + std::to_string(setup.failingWrite)};
+    }
+    if (setup.lineBuffered)
+        args.insert(args.end(), {"stdbuf", "-oL"});
+    args.emplace_back(programPath());
     args.insert(args.end(), setup.args.begin(), setup.args.end());
     std::vector<char*> argv;
     for (std::string& a : args)
@@ -162,11 +192,10 @@ pid_t startProgram(Fds fds, const ChildSetup& setup)
         // (from ctest, say) must not reach the program either.
         close_range(3, ~0U, 0);
         signal(SIGPIPE, setup.ignoreSigpipe ? SIG_IGN : SIG_DFL);
-        // Past the limit a write fails with EFBIG instead of a signal.
-        signal(SIGXFSZ, SIG_IGN);
+        signal(SIGXFSZ, setup.ignoreSigxfsz ? SIG_IGN : SIG_DFL);
         setLimit(RLIMIT_FSIZE, setup.outputLimit);
         setLimit(RLIMIT_AS, setup.memoryLimit);
-        execv(argv[0], argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     return pid;
@@ -226,8 +255,7 @@ Outcome runProgram(const Session& run)
         err[1] = open("/dev/full", O_WRONLY | O_CLOEXEC);
     }
 
-    pid_t pid = startProgram(
-        {in, out, err[1]}, {run.args, run.memoryLimit, run.outputLimit, false});
+    pid_t pid = startProgram({in, out, err[1]}, run);
     closeAll({err[1]});
     Outcome o = waitProgram(pid);
     if (run.out == Output::Captured)

@@ -21,6 +21,10 @@ const char* programPath();
 // more address space than a program of its own.
 bool programUsesAsan();
 
+// Whether the program under test is built with libc++, whose streams go
+// through C's stdin and stdout.
+bool programUsesLibcxx();
+
 // Where the child's standard input comes from and its output goes to.
 enum class Input {
     Text,      // a file holding `input`
@@ -34,16 +38,6 @@ enum class Output { Captured, Full, Closed };
 // The most a program may write to a captured output file; beyond it its
 // writes fail with EFBIG.
 constexpr rlim_t kOutputLimit = rlim_t{16} << 20;
-
-struct Session {
-    std::string input;
-    Input in = Input::Text;
-    Output out = Output::Captured;
-    Output err = Output::Captured; // captured through a pipe
-    std::vector<std::string> args;
-    rlim_t memoryLimit = RLIM_INFINITY;
-    rlim_t outputLimit = kOutputLimit;
-};
 
 struct Outcome {
     std::string out;
@@ -59,11 +53,27 @@ struct Fds {
     int err = -1;
 };
 
+// How the child is started, beyond its standard descriptors.
 struct ChildSetup {
     std::vector<std::string> args;
     rlim_t memoryLimit = RLIM_INFINITY;
     rlim_t outputLimit = kOutputLimit;
     bool ignoreSigpipe = false;
+    // Past the output limit a write then fails with EFBIG, not a signal.
+    bool ignoreSigxfsz = true;
+    // Started by stdbuf -oL, so that C's stdout is line-buffered, as at a
+    // terminal.
+    bool lineBuffered = false;
+    // Started under strace, which makes the program's write(2) with this
+    // number, counted from 1, fail with EIO; 0 for none.
+    int failingWrite = 0;
+};
+
+struct Session : ChildSetup {
+    std::string input;
+    Input in = Input::Text;
+    Output out = Output::Captured;
+    Output err = Output::Captured; // captured through a pipe
 };
 
 pid_t startProgram(Fds fds, const ChildSetup& setup = {});
