@@ -172,7 +172,7 @@ static int myEnd(const char* what, const char* why)
         myWarn(what, why);
     if (myWriteFailed())
         myWarn("write error", std::strerror(error));
-    if (what != nullptr || myWriteFailed() || std::ferror(stderr))
+    if (what != nullptr || myWriteFailed() || std::ferror(stderr) != 0)
         return EXIT_FAILURE;
     return EXIT_SUCCESS;
 }
