@@ -4,10 +4,10 @@
 #
 # The table is cut into at most 20 equal ranges of buckets, and each range
 # gets a bar as long as the number of words that hashed into it. Below the
-# bars: how many buckets were used at all, and how full the fullest and the
-# emptiest are; what the same words would give if each were thrown into a
-# bucket at random, the even spread a good hash comes close to; and which
-# words share the fullest bucket.
+# bars: the load factor, words per bucket; how many buckets were used at
+# all, and how full the fullest and the emptiest are; what the same words
+# would give if each were thrown into a bucket at random, the even spread a
+# good hash comes close to; and which words share the fullest bucket.
 
 /bucket IDs from zero to / { size = $NF + 1 }
 
@@ -36,6 +36,10 @@ function rows() { return size < 20 ? size : 20 }
 function first(r) { return int((r * size + rows() - 1) / rows()) }
 
 END {
+    if (!size) {
+        print "spread.awk: no table size in the input" > "/dev/stderr"
+        exit 1
+    }
     for (r = 0; r < rows(); r++)
         if (range[r] > most)
             most = range[r]
@@ -54,8 +58,12 @@ END {
             printf "#"
         printf "\n"
     }
-    printf "%d words in %d of %d buckets; the fullest holds %d, the emptiest %d\n",
-        words, used, size, fullest, emptiest
+    printf "%d words in %d buckets: a load factor of %.1f\n", words, size,
+        words / size
+    if (!words)
+        exit
+    printf "used %d of %d buckets; the fullest holds %d, the emptiest %d\n",
+        used, size, fullest, emptiest
 
     # Park and Miller's generator: every product stays below 2^53, so each
     # awk computes it exactly and the throw is the same everywhere.
