@@ -51,9 +51,9 @@ int myHash2(std::string s, int M)
 
 static bool myWriteFailed();
 static bool myReadFailed();
-static int myWriteError();
-static int myReadError();
+static const char* myWhyReadFailed();
 static int myEnd(const char* what = nullptr, const char* why = nullptr);
+static int myFail(const char* what, const char* why = nullptr);
 static void myWarn(const char* what, const char* why = nullptr);
 [[noreturn]] static void myOutOfMemory();
 [[noreturn]] static void myOutOfMemoryAtStart();
@@ -66,6 +66,9 @@ int main()
     // Apart from stdio, libstdc++ reads std::cin a block at a time.
     std::ios::sync_with_stdio(false);
     std::set_new_handler(myOutOfMemory);
+    // Every read follows its prompt's own flush; tied, std::cin would flush
+    // std::cout once more before each read.
+    std::cin.tie(nullptr);
 
     std::string myWord;
     int M = 0;
@@ -75,17 +78,17 @@ int main()
         std::cout << "Enter an INTEGER SIZE for your hash table: "
                   << std::flush;
         if (myWriteFailed())
-            return myWriteError();
+            return myFail("write error", std::strerror(errno));
 
         std::cin >> std::ws;
         if (myReadFailed())
-            return myReadError();
+            return myEnd("read error", myWhyReadFailed());
         if (std::cin.eof())
             return myEnd("no table size given");
 
         std::cin >> M;
         if (myReadFailed())
-            return myReadError();
+            return myEnd("read error", myWhyReadFailed());
         if (std::cin && M >= 1)
             break;
 
@@ -98,7 +101,7 @@ int main()
             std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
         }
         if (myReadFailed())
-            return myReadError();
+            return myEnd("read error", myWhyReadFailed());
         myWarn("the table size must be a whole number from 1 to 2147483647");
         // At a terminal Ctrl-D ends only the line being typed: ask again.
         std::cin.clear();
@@ -110,15 +113,15 @@ int main()
 
     for (;;) {
         std::cout << "\nEnter a word (string) to insert: " << std::flush;
-        // This check covers the lines written since the last one too: once
-        // a write has failed, nothing written after it can change errno.
+        // This check covers the lines written since the last one too: the
+        // writes after a failed one fail the same way or leave errno alone.
         if (myWriteFailed())
-            return myWriteError();
+            return myFail("write error", std::strerror(errno));
 
         std::cin >> myWord;
         // Part of a word, cut short by a failed read, is not the word.
         if (myReadFailed())
-            return myReadError();
+            return myEnd("read error", myWhyReadFailed());
         if (!std::cin)
             return myEnd();
 
@@ -143,21 +146,12 @@ static bool myReadFailed()
     return std::cin.bad() || std::ferror(stdin) != 0;
 }
 
-// Called at the first check after the failed write, so errno is its.
-static int myWriteError()
-{
-    myWarn("write error", std::strerror(errno));
-    return EXIT_FAILURE;
-}
-
-// Called right after the failed read, so errno is its, but for one case:
+// Asked right after the failed read, so errno is its, but for one case:
 // libc++ parses a number with strtoll, which leaves ERANGE in errno for an
 // overlong one. No read fails with ERANGE, so then no reason is given.
-static int myReadError()
+static const char* myWhyReadFailed()
 {
-    int error = errno;
-    return myEnd("read error",
-                 error != ERANGE ? std::strerror(error) : nullptr);
+    return errno != ERANGE ? std::strerror(errno) : nullptr;
 }
 
 // Every run ends here but for a failed write: the prompt line is closed,
@@ -175,6 +169,13 @@ static int myEnd(const char* what, const char* why)
     if (what != nullptr || myWriteFailed() || std::ferror(stderr) != 0)
         return EXIT_FAILURE;
     return EXIT_SUCCESS;
+}
+
+// The run fails with this message, and its prompt line is left as it is.
+static int myFail(const char* what, const char* why)
+{
+    myWarn(what, why);
+    return EXIT_FAILURE;
 }
 
 // "simple-hash: what: why" on C's stderr, the one way this program
@@ -196,6 +197,5 @@ static void myWarn(const char* what, const char* why)
 // must not be touched, and nothing has been written yet.
 [[noreturn]] static void myOutOfMemoryAtStart()
 {
-    myWarn("out of memory");
-    std::_Exit(EXIT_FAILURE);
+    std::_Exit(myFail("out of memory"));
 }

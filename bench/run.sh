@@ -9,7 +9,8 @@
 # It uses ./build/simple-hash, or the program named in $SIMPLE_HASH, and
 # times the libc++ build as well when there is one (cmake --preset libcxx;
 # $SIMPLE_HASH_LIBCXX names another).
-# It needs strace and GNU time (Debian: apt-get install strace time).
+# It needs strace, GNU time and valgrind (Debian: apt-get install strace time
+# valgrind).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -24,9 +25,9 @@ if [ "${1:-}" = --small ]; then
     pairs=3
 fi
 [ -x "$prog" ] || { echo "run.sh: no program at $prog; build it first" >&2; exit 1; }
-for tool in strace /usr/bin/time; do
+for tool in strace /usr/bin/time valgrind; do
     command -v "$tool" > /dev/null ||
-        { echo "run.sh: $tool is needed (Debian: apt-get install strace time)" >&2; exit 1; }
+        { echo "run.sh: $tool is needed (Debian: apt-get install strace time valgrind)" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
@@ -108,11 +109,29 @@ count() { # command: "writes reads"
 }
 read -r pw pk <<< "$(count "$prog")"
 read -r fw fk <<< "$(count "$work/floor")"
+
+# Flushes of std::cout and instructions, as callgrind counts them: unlike
+# times, the same on every run.
+flushes() { # program: "flushes instructions"
+    valgrind --tool=callgrind --compress-strings=no --compress-pos=no \
+        --callgrind-out-file="$work/cg" "$1" < "$work/strace.txt" > /dev/null 2> "$work/cg.log"
+    awk '/^cfn=/ { f = $0 ~ /(std::ostream|std::__1::basic_ostream<char, std::__1::char_traits<char> >)::flush\(\)/ }
+        /^calls=/ && f { split($0, a, /[= ]/); n += a[2]; f = 0 } END { print n + 0 }' "$work/cg"
+    awk '/Collected :/ { print $NF }' "$work/cg.log"
+}
+{ read -r cf; read -r ci; } <<< "$(flushes "$prog")"
+{ read -r _; read -r floori; } <<< "$(flushes "$work/floor")"
+if [ -x "$libcxx" ]; then
+    { read -r lcf; read -r lci; } <<< "$(flushes "$libcxx")"
+fi
 # Three a word (prompt, trace line, result line), and four more: the
 # banner with the size prompt, the announcement, the last word prompt and
 # the final newline. libstdc++ reads its input in blocks of 8191 bytes, and
-# then once or twice more to meet its end.
+# then once or twice more to meet its end. A flush for each of those
+# writes, and a few at start and exit; a std::cin tied to std::cout would
+# add one before every read.
 wlimit=$((3 * 20000 + 4))
+flimit=$((3 * 20000 + 8))
 rlimit=$(((bytes + 8190) / 8191 + 2))
 
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
@@ -126,10 +145,14 @@ printf '| %d MiB word, wall time | %.3f s | %.3f s | %.2f | |\n' $((bigword >> 2
 printf '| %d MiB word, peak memory | %s | %s | | ≤ %s |\n' $((bigword >> 20)) "$(mib "$mp")" "$(mib "$mf")" "$(mib "$mlimit")"
 printf '| writes for 20,000 words | %d | %d | | %d |\n' "$pw" "$fw" "$wlimit"
 printf '| reads for %d KiB of input | %d | %d | | ≤ %d |\n' $((bytes >> 10)) "$pk" "$fk" "$rlimit"
+printf '| flushes of std::cout for 20,000 words | %d | | | ≤ %d |\n' "$cf" "$flimit"
+printf '| instructions for 20,000 words | %d | %d | %.2f | |\n' "$ci" "$floori" "$(awk -v a="$ci" -v b="$floori" 'BEGIN { print a / b }')"
 if [ -x "$libcxx" ]; then
     printf '| libc++ build: %d words, output to /dev/null | %.3f s | %.3f s | %.2f | |\n' "$words" "$lwp" "$lwf" "$lwr"
     printf '| libc++ build: %d words, output into a pipe | %.3f s | %.3f s | %.2f | |\n' "$words" "$lpp" "$lpf" "$lpr"
     printf '| libc++ build: %d MiB word | %.3f s | %.3f s | %.2f | |\n' $((bigword >> 20)) "$lbp" "$lbf" "$lbr"
+    printf '| libc++ build: flushes for 20,000 words | %d | | | ≤ %d |\n' "$lcf" "$flimit"
+    printf '| libc++ build: instructions for 20,000 words | %d | %d | %.2f | |\n' "$lci" "$floori" "$(awk -v a="$lci" -v b="$floori" 'BEGIN { print a / b }')"
 fi
 
 # The counts and the memory are the same on every machine; times are not,
@@ -139,4 +162,8 @@ fail() { echo "run.sh: $*" >&2; failed=1; }
 ((pw == wlimit)) || fail "$pw writes for 20,000 words, want $wlimit"
 ((pk <= rlimit)) || fail "$pk reads for $bytes bytes of input, want at most $rlimit"
 ((mp <= mlimit)) || fail "peak memory $mp KiB for the big word, want at most $mlimit KiB"
+((cf <= flimit)) || fail "$cf flushes for 20,000 words, want at most $flimit"
+if [ -x "$libcxx" ]; then
+    ((lcf <= flimit)) || fail "libc++ build: $lcf flushes for 20,000 words, want at most $flimit"
+fi
 exit "$failed"
