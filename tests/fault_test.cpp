@@ -147,6 +147,9 @@ class FailedWrite : public testing::TestWithParam<bool> {};
 // write fails and tells only stdout's error flag.
 TEST_P(FailedWrite, AnyOneIsReportedAndFailsTheRun)
 {
+    if (programUsesAsan())
+        GTEST_SKIP() << "AddressSanitizer makes write(2)s of its own at "
+                        "start-up, and checks how they fail";
     const std::string whole = opening(9) + turn("cat", 312, 2) + kEnd;
     int n = 1;
     for (;; n++) {
