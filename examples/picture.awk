@@ -36,6 +36,9 @@ function step(v,    p) {
     return 5 * p <= v ? 5 * p : 2 * p <= v ? 2 * p : p
 }
 
+# The first bucket of column c.
+function first(c) { return int((c * size + cols - 1) / cols) }
+
 function text(x, y, anchor, size, s) {
     gsub(/&/, "\\&amp;", s)
     gsub(/</, "\\&lt;", s)
@@ -126,8 +129,7 @@ END {
         if (!(c in most))
             continue
         # A column that misses some of its buckets has an empty one.
-        lo = inColumn[c] < int((c + 1) * size / cols) - int(c * size / cols) \
-            ? 0 : least[c]
+        lo = inColumn[c] < first(c + 1) - first(c) ? 0 : least[c]
         printf "M%d %dV%d", c, 2 * lo - 1, 2 * most[c] + 1
     }
     print "\"/>"
