@@ -89,7 +89,8 @@ foreach(doc README.md WORKBOOK.md)
        FILES "${simple_hash_stage}/${doc}")
 endforeach()
 
-# The manual page names the installed examples under the default prefix.
+# The manual page names the paths of an installation under /usr/local; the
+# installed one names its own.
 string(REPLACE "\\" "\\e" roff "${docdir}")
 string(REPLACE "-" "\\-" roff "${roff}")
 file(READ "${simple_hash_source}/simple-hash.1" text)
