@@ -60,8 +60,8 @@ END {
     alpha = words / size
     # A run may wrap round from the last slot to the first: the count goes
     # on past the end to the first free slot.
-    for (s = 0; s < size || ((s - size) in skip); s++)
-        if ((s % size) in skip) {
+    for (i = 0; i < size || ((i - size) in skip); i++)
+        if ((i % size) in skip) {
             if (++run > longest)
                 longest = run
         } else
