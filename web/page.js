@@ -154,7 +154,10 @@ function drawChart(table) {
         most = Math.max(most, m);
         return m;
     });
-    const W = 1000, H = 260, top = 24, bottom = 36, left = 8;
+    // Drawn at the width it is shown at, so that its text is as large as
+    // the page's.
+    const W = Math.max(400, $("chart").clientWidth || 1000);
+    const H = 260, top = 28, bottom = 36, left = 8;
     const w = (W - 2 * left) / cols;
     const y = (v) => H - bottom - (most ? (v * (H - top - bottom)) / most : 0);
     const ns = "http://www.w3.org/2000/svg";
@@ -189,7 +192,7 @@ function drawChart(table) {
     add("text", { x: left, y: H - 12, class: "axis" }, "bucket 0");
     add("text", { x: W - left, y: H - 12, class: "axis", "text-anchor": "end" },
         `bucket ${table.size - 1}`);
-    add("text", { x: left, y: 18, class: "axis" }, `${most.toFixed(1)} words a bucket`);
+    add("text", { x: left, y: 20, class: "axis" }, `${most.toFixed(Number.isInteger(most) ? 0 : 1)} words a bucket`);
     if (lf <= most)
         add("text", { x: W - left, y: y(lf) - 6, class: "axis", "text-anchor": "end" },
             `load factor ${lf.toFixed(1)}`);
@@ -215,7 +218,6 @@ function bucketDetails(id, words, open) {
 let shownTable = null;
 
 function drawSpread(table) {
-    drawChart(table);
     const fullest = fullestOf(table, kFullestShown);
     $("fullest").replaceChildren(...fullest.map(([id, words]) => bucketDetails(id, words, false)));
     shownTable = table;
@@ -244,16 +246,19 @@ function drawOutput(text, run) {
     const pre = $("stdout");
     let note = `exit status ${run.status}. Typed input is not echoed, ` +
         "so each answer follows its prompt on the same line.";
+    let shown = lines;
     if (lines.length > kShownLines) {
         const half = kShownLines / 2;
-        pre.textContent = lines.slice(0, half).join("\n") +
-            `\n\u2026 ${(lines.length - kShownLines).toLocaleString("en")} more lines \u2026\n` +
-            lines.slice(-half).join("\n");
+        shown = [...lines.slice(0, half),
+            `\u2026 ${(lines.length - kShownLines).toLocaleString("en")} more lines \u2026`,
+            ...lines.slice(-half)];
         note = `${plural(run.out.length, "byte", "bytes")} in ` +
             `${lines.length.toLocaleString("en")} lines, cut in the middle; ` + note;
-    } else {
-        pre.textContent = text;
     }
+    // A line a block, each but the last with its newline, so that the text
+    // is the output's own.
+    pre.replaceChildren(...shown.map((l, i) =>
+        el("span", {}, i < shown.length - 1 ? l + "\n" : l)));
     if (savedUrl)
         URL.revokeObjectURL(savedUrl);
     savedUrl = URL.createObjectURL(new Blob([run.out], { type: "text/plain" }));
@@ -289,9 +294,13 @@ function draw(run) {
         drawRows(table);
     else
         $("buckets").replaceChildren();
-    $("spread").hidden = !(table.size > kRowsUpTo);
     // The spread takes the width of the page, the output below it.
     $("layout").classList.toggle("wide", table.size > kRowsUpTo);
+    if (table.size > 20)
+        drawChart(table);
+    else
+        $("chart").replaceChildren();
+    $("spread").hidden = !(table.size > kRowsUpTo);
     if (table.size > kRowsUpTo)
         drawSpread(table);
 }
