@@ -355,8 +355,17 @@ function soon() {
     timer = setTimeout(run, large ? 400 : 120);
 }
 
+// The words box grows with its words, up to a few lines.
+function fit() {
+    wordsBox.style.height = "auto";
+    wordsBox.style.height = Math.min(wordsBox.scrollHeight + 4, 240) + "px";
+}
+
 sizeBox.addEventListener("input", soon);
-wordsBox.addEventListener("input", soon);
+wordsBox.addEventListener("input", () => {
+    fit();
+    soon();
+});
 
 fileBox.addEventListener("change", () => {
     const file = fileBox.files[0];
@@ -392,5 +401,6 @@ if (query.has("size") || query.has("words")) {
     sizeBox.value = "10";
     wordsBox.value = "cat act Cat hello";
 }
+fit();
 run();
 })();

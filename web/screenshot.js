@@ -11,7 +11,7 @@ const { Browser } = require("./cdp.js");
 async function main(page, png) {
     const browser = new Browser();
     try {
-        const tab = await browser.newPage(1280, 860);
+        const tab = await browser.newPage(1280, 1000);
         await tab.open("file://" + path.resolve(page) + "?size=&words=");
         await tab.settled();
         await tab.eval("document.getElementById('size').focus()");
