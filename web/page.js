@@ -93,11 +93,16 @@ function fullestOf(table, n) {
         .slice(0, n);
 }
 
+// Words per bucket, with two figures that say something when it is small.
+function loadFactor(table) {
+    const lf = table.words / table.size;
+    return lf >= 0.1 || lf === 0 ? lf.toFixed(1) : lf.toPrecision(2);
+}
+
 function drawSummary(table) {
     const box = $("summary");
     box.replaceChildren();
-    const lf = table.words / table.size;
-    const shown = lf >= 0.1 || lf === 0 ? lf.toFixed(1) : lf.toPrecision(2);
+    const shown = loadFactor(table);
     const p1 = el("p");
     p1.append(plural(table.words, "word", "words") + " in " +
         plural(table.size, "bucket", "buckets") + ": a load factor of ",
@@ -169,7 +174,7 @@ function drawChart(table) {
     svg.setAttribute("aria-label", `Words per bucket over the ${table.size} buckets, ` +
         `in ${cols} columns: ${table.chains.size} buckets are used, the fullest, ` +
         `bucket ${top1 ? top1[0] : 0}, holds ${top1 ? top1[1].length : 0}; ` +
-        `a load factor of ${lf.toFixed(1)} is drawn as a dashed line.`);
+        `a load factor of ${loadFactor(table)} is drawn as a dashed line.`);
     let d = "";
     means.forEach((m, c) => {
         if (m > 0)
@@ -192,10 +197,11 @@ function drawChart(table) {
     add("text", { x: left, y: H - 12, class: "axis" }, "bucket 0");
     add("text", { x: W - left, y: H - 12, class: "axis", "text-anchor": "end" },
         `bucket ${table.size - 1}`);
-    add("text", { x: left, y: 20, class: "axis" }, `${most.toFixed(Number.isInteger(most) ? 0 : 1)} words a bucket`);
+    add("text", { x: left, y: 20, class: "axis" },
+        `${most.toFixed(Number.isInteger(most) ? 0 : 1)} word${most === 1 ? "" : "s"} a bucket`);
     if (lf <= most)
         add("text", { x: W - left, y: y(lf) - 6, class: "axis", "text-anchor": "end" },
-            `load factor ${lf.toFixed(1)}`);
+            `load factor ${loadFactor(table)}`);
     const per = table.size / cols;
     const caption = el("figcaption", {}, "Words per bucket, from bucket 0 on the left " +
         `to bucket ${table.size - 1} on the right` + (per > 1 ? `, each column the ` +
