@@ -103,11 +103,17 @@ class Browser {
         await page.send("Runtime.enable");
         await page.send("Emulation.setDeviceMetricsOverride",
             { width, height, deviceScaleFactor: 1, mobile: false });
+        await page.send("Network.enable");
         page.errors = [];
+        page.requests = [];
         this.listeners.push((m) => {
-            if (m.sessionId === sessionId && m.method === "Runtime.exceptionThrown")
+            if (m.sessionId !== sessionId)
+                return;
+            if (m.method === "Runtime.exceptionThrown")
                 page.errors.push(m.params.exceptionDetails.exception?.description ||
                     m.params.exceptionDetails.text);
+            if (m.method === "Network.requestWillBeSent")
+                page.requests.push(m.params.request.url);
         });
         return page;
     }

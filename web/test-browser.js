@@ -223,6 +223,11 @@ async function main() {
             fail("the dictionary", `${kDictionary} is missing (Debian: apt-get install wamerican)`);
         for (const e of tab.errors)
             fail("the page", "threw " + e);
+        // The page itself and the file chosen, nothing else.
+        for (const r of tab.requests.filter((u) => !/^(file|data|blob):/.test(u)))
+            fail("the page", "asked for " + r);
+        if (!tab.requests.some((u) => u.startsWith("file:")))
+            fail("the page", "no request seen, not even for the page");
     } finally {
         await browser.close();
     }
