@@ -12,9 +12,10 @@ const zlib = require("zlib");
 
 // Pixels whose channels all lie within this of each other are the same.
 const kTolerance = 48;
-// The share of pixels that may differ: a text caret, a little anti-aliasing
-// (one word of the picture changed is about 0.4%).
-const kShare = 0.0005;
+// The share of pixels that may differ: a text caret, a little
+// anti-aliasing. Two letters of a word swapped in the picture (god, gdo)
+// are 0.04 %.
+const kShare = 0.0001;
 
 // Decodes an 8-bit, non-interlaced greyscale, RGB or RGBA PNG, as chromium
 // writes them, into rows of bytes.
