@@ -38,6 +38,17 @@ set(note "> This is the installed copy, its commands rewritten to run from\n\
 > any directory with `simple-hash` on your PATH. Run them in an empty\n\
 > scratch directory (`cd \"$(mktemp -d)\"` makes one): the copies of the\n\
 > program that some of them build are written there.")
+# The sentence that says where to run the commands holds in the source
+# tree; the installed copy says what its note says. Each must be found, so
+# that rewording one fails the install instead of leaving it behind.
+set(where_README "Run the commands below from the top directory of the \
+repository, after\nthe quick start's first line has built the program.")
+set(there_README "Run the commands below in a scratch directory, as the \
+note at the top\nsays, with the installed `simple-hash` on your PATH.")
+set(where_WORKBOOK "Run every command from the top directory of the \
+repository, after\nbuilding the program as the README's quick start does.")
+set(there_WORKBOOK "Run every command in a scratch directory, as the note \
+at the top says,\nwith the installed `simple-hash` on your PATH.")
 # A line at a time, as a CMake list: the characters that lists treat
 # specially stand in for others meanwhile.
 string(ASCII 1 semicolon)
@@ -49,6 +60,14 @@ foreach(doc README.md WORKBOOK.md)
     continue()
   endif()
   file(READ "${simple_hash_source}/${doc}" text)
+  get_filename_component(name "${doc}" NAME_WE)
+  string(FIND "${text}" "${where_${name}}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${doc} no longer says where to run its commands "
+                        "as cmake/install-docs.cmake expects: "
+                        "\"${where_${name}}\"")
+  endif()
+  string(REPLACE "${where_${name}}" "${there_${name}}" text "${text}")
   string(REPLACE ";" "${semicolon}" text "${text}")
   string(REPLACE "\\" "${backslash}" text "${text}")
   string(REPLACE "[" "${open}" text "${text}")

@@ -99,7 +99,7 @@ END {
         title = "How the words spread over the buckets"
     text(450, 28, "middle", 20, title)
     text(450, 52, "middle", 15, sprintf("%d words in %d buckets: %d used, " \
-        "none above %d; the fullest holds %d, the emptiest %d",
+        "up to bucket %d; the fullest holds %d, the emptiest %d",
         words, size, used, last, fullest, fewest))
 
     for (v = 0; v <= top; v += ystep) {
