@@ -12,6 +12,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -141,33 +142,66 @@ INSTANTIATE_TEST_SUITE_P(
 class FailedWrite : public testing::TestWithParam<bool> {};
 
 // One write(2) fails, and the writes after it work again: whichever it is,
-// the run reports it and fails. Line-buffered, glibc drops a line whose
-// write fails and tells only stdout's error flag.
+// the run reports it and fails, and writes nothing after the check that
+// sees it. Line-buffered, glibc drops a line whose write fails and tells
+// only stdout's error flag, so the lines up to the next check still go out.
 TEST_P(FailedWrite, AnyOneIsReportedAndFailsTheRun)
 {
     if (programUsesAsan())
         GTEST_SKIP() << "AddressSanitizer makes write(2)s of its own at "
                         "start-up, and checks how they fail";
+    // The run's writes, and whether a write check follows each: after every
+    // prompt and after the closing newline.
+    std::vector<std::pair<std::string, bool>> writes = {
+        {kBanner + kSizePrompt, true},
+        {opening(9).substr(kBanner.size() + kSizePrompt.size()), false},
+        {kWordPrompt, true},
+        {"character sum of cat is 312(before modulo)\n", false},
+        {"Your word hashed to 2\n", false},
+        {kWordPrompt, true},
+        {"\n", true}};
+    // C's stdout, line-buffered, writes each line as it ends; libstdc++
+    // does not write through it.
+    if (GetParam() && programUsesLibcxx()) {
+        std::vector<std::pair<std::string, bool>> lines;
+        for (const auto& [text, checked] : writes) {
+            size_t from = 0;
+            size_t end = 0;
+            while ((end = text.find('\n', from)) != std::string::npos &&
+                   end + 1 < text.size()) {
+                lines.emplace_back(text.substr(from, end + 1 - from), false);
+                from = end + 1;
+            }
+            lines.emplace_back(text.substr(from), checked);
+        }
+        writes = lines;
+    }
     const std::string whole = opening(9) + turn("cat", 312, 2) + kEnd;
-    int n = 1;
+    size_t n = 1;
     for (;; n++) {
         SCOPED_TRACE("write " + std::to_string(n) + " fails");
         Session run;
         run.input = "10\ncat\n";
         run.lineBuffered = GetParam();
-        run.failingWrite = n;
+        run.failingWrite = static_cast<int>(n);
         Outcome o = runProgram(run);
         // Past the last write nothing fails.
         if (o.status == 0 && o.out == whole && o.err.empty())
             break;
         EXPECT_EQ(o.status, 1);
         EXPECT_EQ(o.err, "simple-hash: write error: Input/output error\n");
-        if (HasFailure() || n == 64)
+        ASSERT_LE(n, writes.size()) << "more writes than lines";
+        std::string before, after;
+        for (size_t i = 0; i + 1 < n; i++)
+            before += writes[i].first;
+        for (size_t i = n; i < writes.size() && !writes[i - 1].second; i++)
+            after += writes[i].first;
+        EXPECT_TRUE(o.out == before || o.out == before + after)
+            << testing::PrintToString(o.out);
+        if (HasFailure())
             break;
     }
-    // The banner with the size prompt, the announcement, the prompt, the
-    // trace line, the result line, the last prompt and the closing newline.
-    EXPECT_GE(n, 8) << "fewer writes than lines";
+    EXPECT_EQ(n, writes.size() + 1) << "fewer writes than lines";
 }
 
 INSTANTIATE_TEST_SUITE_P(Output, FailedWrite, testing::Bool(),

@@ -149,15 +149,17 @@ TEST_P(AtATerminal, TheScreenShowsTheDialogue)
     int master = -1;
     pid_t pid = startAtTerminal(master);
     ASSERT_GE(pid, 0);
-    // Ctrl-D hands over the line typed so far, or, alone, the end of input.
-    long long given = 0;
+    // What the program has been given to read, counted from its first
+    // wait, past the loader's reads. Ctrl-D hands over the line typed so
+    // far, or, alone, the end of input, and is not read itself.
+    long long given = -1;
     for (const std::string& keys : c.keys) {
         if (!waitForInput(pid, given)) {
             ADD_FAILURE() << "the program did not wait for "
                           << testing::PrintToString(keys);
             break;
         }
-        if (given == 0)
+        if (given < 0)
             given = charactersRead(pid);
         writeAll(master, keys);
         given += static_cast<long long>(keys.size()) -
