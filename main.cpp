@@ -64,7 +64,8 @@ int main()
     // would end in "read error: Cannot allocate memory".
     std::set_new_handler(myOutOfMemoryAtStart);
     // Synchronised with stdio, libstdc++ takes std::cin a byte at a time,
-    // a C call for each; apart, it scans its own buffer of 8191 bytes.
+    // a C call for each; apart, it scans its own buffer of 8191 bytes, and
+    // reads a long word four times as fast.
     std::ios::sync_with_stdio(false);
     std::set_new_handler(myOutOfMemory);
     // Every read follows its prompt's own flush; tied, std::cin would flush
@@ -167,7 +168,7 @@ static int myEnd(const char* what, const char* why)
 {
     if (!myWriteFailed())
         std::cout << std::endl;
-    // The failed write's errno, kept: C lets any library call change it.
+    // Kept from myWarn's fprintf: C lets any library call change errno.
     int error = errno;
     if (what != nullptr)
         myWarn(what, why);

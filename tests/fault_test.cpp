@@ -209,12 +209,6 @@ INSTANTIATE_TEST_SUITE_P(Output, FailedWrite, testing::Bool(),
                              return p.param ? "LineBuffered" : "AsIs";
                          });
 
-bool endsWith(const std::string& s, const std::string& tail)
-{
-    return s.size() >= tail.size() &&
-           s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 // Input that arrives in pieces, each piece one read(2) of the program's,
 // and what the run gives when every read works.
 struct PiecesCase {
@@ -242,7 +236,7 @@ TEST_P(FailedRead, AnyOneIsReportedAndFailsTheRun)
     const PiecesCase& c = GetParam();
     const std::string kEio = "simple-hash: read error: Input/output error\n";
     int reads = 0;
-    for (int n = 1;; n++) {
+    for (int n = 1; n <= 64; n++) {
         SCOPED_TRACE("read " + std::to_string(n) + " fails");
         Session run;
         run.in = Input::Fed;
@@ -266,7 +260,7 @@ TEST_P(FailedRead, AnyOneIsReportedAndFailsTheRun)
         EXPECT_TRUE(endsWith(answers, kSizePrompt) ||
                     endsWith(answers, kWordPrompt))
             << "the run goes on after the failed read";
-        if (HasFailure() || n == 64)
+        if (HasFailure())
             break;
     }
     // A read for each piece and one for the end of input.

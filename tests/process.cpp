@@ -102,12 +102,6 @@ Read readSome(int fd, std::string& got, size_t most = 65536)
     }
 }
 
-bool endsWith(const std::string& s, const std::string& tail)
-{
-    return s.size() >= tail.size() &&
-           s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 std::string excerpt(const std::string& s, size_t from)
 {
     return testing::PrintToString(s.substr(std::min(from, s.size()), 60));
@@ -452,6 +446,12 @@ std::string contentsOf(int fd)
     while ((n = read(fd, buf, sizeof buf)) > 0)
         got.append(buf, static_cast<size_t>(n));
     return got;
+}
+
+bool endsWith(const std::string& s, const std::string& tail)
+{
+    return s.size() >= tail.size() &&
+           s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 testing::AssertionResult sameText(const std::string& got,

@@ -140,6 +140,8 @@ int scratchFile();
 // What a scratch file holds; the child's file-size limit bounds it.
 std::string contentsOf(int fd);
 
+bool endsWith(const std::string& s, const std::string& tail);
+
 // Equal texts, or a failure that gives both sizes and a short excerpt of
 // each from the first byte where they differ.
 testing::AssertionResult sameText(const std::string& got,
