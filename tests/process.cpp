@@ -14,7 +14,6 @@
 #include <cstring>
 #include <stdexcept>
 #include <thread>
-#include <utility>
 
 namespace {
 
@@ -207,7 +206,7 @@ pid_t startProgram(Fds fds, const ChildSetup& setup)
         std::string call = setup.failingRead > 0 ? "read" : "write";
         int n = setup.failingRead > 0 ? setup.failingRead : setup.failingWrite;
         // With -f, --seccomp-bpf stops the program at the traced call
-        // alone, not at every call: the run takes a fraction of the time.
+        // alone, not at every call it makes.
         args = {kStrace,
                 "-f",
                 "--seccomp-bpf",
