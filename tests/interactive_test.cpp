@@ -83,15 +83,15 @@ pid_t startAtTerminal(int& master)
     return pid;
 }
 
-// What the program has read so far, as the kernel counts it; -1 if the
-// kernel no longer says.
-long long charactersRead(pid_t pid)
+// How many read(2)s the program has finished, as the kernel counts them;
+// -1 if the kernel no longer says.
+long long readsDone(pid_t pid)
 {
     std::ifstream io("/proc/" + std::to_string(pid) + "/io");
     std::string key;
     long long value = -1;
     while (io >> key >> value)
-        if (key == "rchar:")
+        if (key == "syscr:")
             return value;
     return -1;
 }
@@ -114,12 +114,12 @@ bool ended(pid_t pid)
            info.si_pid != 0;
 }
 
-// Waits until the program, having read `total` characters in all, blocks
-// reading again: it has answered all it was given and waits for more.
-// False if it ends or the run's deadline passes first.
-bool waitForInput(pid_t pid, long long total)
+// Waits until the program, having finished `reads` reads in all, blocks
+// in the next: it has taken all it was given and waits for more. False if
+// it ends or the run's deadline passes first.
+bool waitForInput(pid_t pid, long long reads)
 {
-    while (charactersRead(pid) < total || !readingInput(pid)) {
+    while (readsDone(pid) < reads || !readingInput(pid)) {
         if (ended(pid) || pastDeadline())
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -149,20 +149,20 @@ TEST_P(AtATerminal, TheScreenShowsTheDialogue)
     int master = -1;
     pid_t pid = startAtTerminal(master);
     ASSERT_GE(pid, 0);
-    // What the program has been given to read, counted from its first
-    // wait, past the loader's reads. Ctrl-D hands over the line typed so
-    // far, or, alone, the end of input, and is not read itself.
-    long long given = -1;
+    // Each Enter or Ctrl-D hands the program one read: the line typed so
+    // far, or, alone, the end of input. They are counted from the
+    // program's first wait, past the loader's reads.
+    long long reads = -1;
     for (const std::string& keys : c.keys) {
-        if (!waitForInput(pid, given)) {
+        if (!waitForInput(pid, reads)) {
             ADD_FAILURE() << "the program did not wait for "
                           << testing::PrintToString(keys);
             break;
         }
-        if (given < 0)
-            given = charactersRead(pid);
+        if (reads < 0)
+            reads = readsDone(pid);
         writeAll(master, keys);
-        given += static_cast<long long>(keys.size()) -
+        reads += std::count(keys.begin(), keys.end(), '\n') +
                  std::count(keys.begin(), keys.end(), '\x04');
     }
     std::string screen = readAll(master);
