@@ -53,17 +53,19 @@ static bool myWriteFailed();
 static bool myReadFailed();
 static const char* myWhyReadFailed();
 static int myEnd(const char* what = nullptr, const char* why = nullptr);
-static int myFail(const char* what, const char* why = nullptr);
 static void myWarn(const char* what, const char* why = nullptr);
 [[noreturn]] static void myOutOfMemory();
 [[noreturn]] static void myOutOfMemoryAtStart();
 
 int main()
 {
-    // Running out of memory is reported from operator new itself: there
-    // may be no memory left to throw bad_alloc with.
+    // Running out of memory is reported from operator new: a bad_alloc
+    // thrown inside std::cin >> would only mark the stream bad, and the run
+    // would end in "read error: Cannot allocate memory".
     std::set_new_handler(myOutOfMemoryAtStart);
-    // Apart from stdio, libstdc++ reads std::cin a block at a time.
+    // Synchronised with stdio, libstdc++ takes std::cin a byte at a time,
+    // a C call for each; apart, it scans its own buffer of 8191 bytes, and
+    // reads a long word four times as fast.
     std::ios::sync_with_stdio(false);
     std::set_new_handler(myOutOfMemory);
     // Every read follows its prompt's own flush; tied, std::cin would flush
@@ -78,7 +80,7 @@ int main()
         std::cout << "Enter an INTEGER SIZE for your hash table: "
                   << std::flush;
         if (myWriteFailed())
-            return myFail("write error", std::strerror(errno));
+            return myEnd();
 
         std::cin >> std::ws;
         if (myReadFailed())
@@ -103,7 +105,9 @@ int main()
         if (myReadFailed())
             return myEnd("read error", myWhyReadFailed());
         myWarn("the table size must be a whole number from 1 to 2147483647");
-        // At a terminal Ctrl-D ends only the line being typed: ask again.
+        // At a terminal Ctrl-D ends only the line being typed: ask again,
+        // with the end of input forgotten by std::cin and by C's stdin,
+        // which keeps it until clearerr.
         std::cin.clear();
         std::clearerr(stdin);
     }
@@ -116,7 +120,7 @@ int main()
         // This check covers the lines written since the last one too: the
         // writes after a failed one fail the same way or leave errno alone.
         if (myWriteFailed())
-            return myFail("write error", std::strerror(errno));
+            return myEnd();
 
         std::cin >> myWord;
         // Part of a word, cut short by a failed read, is not the word.
@@ -138,9 +142,11 @@ static bool myWriteFailed()
     return !std::cout || std::ferror(stdout) != 0;
 }
 
-// libc++ reads std::cin through C's stdin, whatever sync_with_stdio says,
-// and a failed read(2) there looks like the end of input: only stdin's
-// error flag tells them apart. libstdc++'s own buffer marks std::cin bad.
+// libstdc++'s own buffer throws when read(2) fails, and the stream catches
+// it and marks itself bad, inside >>, std::ws and ignore alike. libc++
+// reads std::cin through C's stdin, whatever sync_with_stdio says, and a
+// failed read there looks like the end of input: only stdin's error flag
+// tells them apart. Either way errno is still the read's.
 static bool myReadFailed()
 {
     return std::cin.bad() || std::ferror(stdin) != 0;
@@ -154,13 +160,15 @@ static const char* myWhyReadFailed()
     return errno != ERANGE ? std::strerror(errno) : nullptr;
 }
 
-// Every run ends here but for a failed write: the prompt line is closed,
-// so that a terminal is left on a fresh line, then the reason, if any, is
-// given. A closing newline or a message that could not be written fails
-// the run too.
+// Every run ends here, but for running out of memory at start-up. While
+// output still works the prompt line is closed, so that a terminal is left
+// on a fresh line; then the reason, if any, is given, and a write that
+// failed, here or before. A lost message fails the run too.
 static int myEnd(const char* what, const char* why)
 {
-    std::cout << std::endl;
+    if (!myWriteFailed())
+        std::cout << std::endl;
+    // Kept from myWarn's fprintf: C lets any library call change errno.
     int error = errno;
     if (what != nullptr)
         myWarn(what, why);
@@ -171,31 +179,29 @@ static int myEnd(const char* what, const char* why)
     return EXIT_SUCCESS;
 }
 
-// The run fails with this message, and its prompt line is left as it is.
-static int myFail(const char* what, const char* why)
-{
-    myWarn(what, why);
-    return EXIT_FAILURE;
-}
-
 // "simple-hash: what: why" on C's stderr, the one way this program
-// reports; CONTRIBUTING.md says why it is not std::cerr. stderr's error
-// flag keeps a lost message for myEnd to see.
+// reports. Not std::cerr: stderr is unbuffered, so each message leaves in
+// one write and is put together without allocating, and one that fails is
+// not kept back to go out with the next, as libstdc++'s std::cerr does once
+// apart from stdio. stderr's error flag keeps a lost message for myEnd.
 static void myWarn(const char* what, const char* why)
 {
     std::fprintf(stderr, "simple-hash: %s%s%s\n", what,
                  why != nullptr ? ": " : "", why != nullptr ? why : "");
 }
 
-// operator new calls this when memory has run out, before it would throw.
+// operator new calls these when memory has run out, before it would throw.
+// Both end the run with _Exit: what was written has been flushed, and
+// nothing else needs to be done.
 [[noreturn]] static void myOutOfMemory()
 {
-    std::exit(myEnd("out of memory"));
+    std::_Exit(myEnd("out of memory"));
 }
 
-// The same while libstdc++ replaces the streams' buffers: half made, they
-// must not be touched, and nothing has been written yet.
+// While libstdc++ replaces the streams' buffers: half made, they must not
+// be touched, and nothing has been written yet.
 [[noreturn]] static void myOutOfMemoryAtStart()
 {
-    std::_Exit(myFail("out of memory"));
+    myWarn("out of memory");
+    std::_Exit(EXIT_FAILURE);
 }

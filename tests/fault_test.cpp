@@ -10,10 +10,9 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <stdexcept>
 #include <string>
-#include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -143,39 +142,153 @@ INSTANTIATE_TEST_SUITE_P(
 class FailedWrite : public testing::TestWithParam<bool> {};
 
 // One write(2) fails, and the writes after it work again: whichever it is,
-// the run reports it and fails. Line-buffered, glibc drops a line whose
-// write fails and tells only stdout's error flag.
+// the run reports it and fails, and writes nothing after the check that
+// sees it. Line-buffered, glibc drops a line whose write fails and tells
+// only stdout's error flag, so the lines up to the next check still go out.
 TEST_P(FailedWrite, AnyOneIsReportedAndFailsTheRun)
 {
     if (programUsesAsan())
         GTEST_SKIP() << "AddressSanitizer makes write(2)s of its own at "
                         "start-up, and checks how they fail";
+    // The run's writes, and whether a write check follows each: after every
+    // prompt and after the closing newline.
+    std::vector<std::pair<std::string, bool>> writes = {
+        {kBanner + kSizePrompt, true},
+        {opening(9).substr(kBanner.size() + kSizePrompt.size()), false},
+        {kWordPrompt, true},
+        {"character sum of cat is 312(before modulo)\n", false},
+        {"Your word hashed to 2\n", false},
+        {kWordPrompt, true},
+        {"\n", true}};
+    // C's stdout, line-buffered, writes each line as it ends; libstdc++
+    // does not write through it.
+    if (GetParam() && programUsesLibcxx()) {
+        std::vector<std::pair<std::string, bool>> lines;
+        for (const auto& [text, checked] : writes) {
+            size_t from = 0;
+            size_t end = 0;
+            while ((end = text.find('\n', from)) != std::string::npos &&
+                   end + 1 < text.size()) {
+                lines.emplace_back(text.substr(from, end + 1 - from), false);
+                from = end + 1;
+            }
+            lines.emplace_back(text.substr(from), checked);
+        }
+        writes = lines;
+    }
     const std::string whole = opening(9) + turn("cat", 312, 2) + kEnd;
-    int n = 1;
+    size_t n = 1;
     for (;; n++) {
         SCOPED_TRACE("write " + std::to_string(n) + " fails");
         Session run;
         run.input = "10\ncat\n";
         run.lineBuffered = GetParam();
-        run.failingWrite = n;
+        run.failingWrite = static_cast<int>(n);
         Outcome o = runProgram(run);
         // Past the last write nothing fails.
         if (o.status == 0 && o.out == whole && o.err.empty())
             break;
         EXPECT_EQ(o.status, 1);
         EXPECT_EQ(o.err, "simple-hash: write error: Input/output error\n");
-        if (HasFailure() || n == 64)
+        ASSERT_LE(n, writes.size()) << "more writes than lines";
+        std::string before, after;
+        for (size_t i = 0; i + 1 < n; i++)
+            before += writes[i].first;
+        for (size_t i = n; i < writes.size() && !writes[i - 1].second; i++)
+            after += writes[i].first;
+        EXPECT_TRUE(o.out == before || o.out == before + after)
+            << testing::PrintToString(o.out);
+        if (HasFailure())
             break;
     }
-    // The banner with the size prompt, the announcement, the prompt, the
-    // trace line, the result line, the last prompt and the closing newline.
-    EXPECT_GE(n, 8) << "fewer writes than lines";
+    EXPECT_EQ(n, writes.size() + 1) << "fewer writes than lines";
 }
 
 INSTANTIATE_TEST_SUITE_P(Output, FailedWrite, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& p) {
                              return p.param ? "LineBuffered" : "AsIs";
                          });
+
+// Input that arrives in pieces, each piece one read(2) of the program's,
+// and what the run gives when every read works.
+struct PiecesCase {
+    const char* name;
+    std::vector<std::string> pieces;
+    std::string out;
+    std::string err;
+};
+
+void PrintTo(const PiecesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FailedRead : public testing::TestWithParam<PiecesCase> {};
+
+// One read(2) of standard input fails, and the reads after it would work
+// again: whichever it is, the run reports it and fails at once, after the
+// answers and messages that came before it, with the prompt line closed.
+TEST_P(FailedRead, AnyOneIsReportedAndFailsTheRun)
+{
+    if (programUsesAsan())
+        GTEST_SKIP() << "AddressSanitizer makes read(2)s of its own at "
+                        "start-up, and checks how they fail";
+    const PiecesCase& c = GetParam();
+    const std::string kEio = "simple-hash: read error: Input/output error\n";
+    int reads = 0;
+    for (int n = 1; n <= 64; n++) {
+        SCOPED_TRACE("read " + std::to_string(n) + " fails");
+        Session run;
+        run.in = Input::Fed;
+        run.pieces = c.pieces;
+        run.failingRead = n;
+        Outcome o = runProgram(run);
+        // The loader's reads of the libraries come first; it reports those.
+        if (o.status == 127 && reads == 0)
+            continue;
+        // Past the last read nothing fails.
+        if (o.status == 0 && o.out == c.out && o.err == c.err)
+            break;
+        reads++;
+        EXPECT_EQ(o.status, 1);
+        ASSERT_TRUE(endsWith(o.err, kEio)) << o.err;
+        std::string before = o.err.substr(0, o.err.size() - kEio.size());
+        EXPECT_TRUE(sameText(before, c.err.substr(0, before.size())));
+        ASSERT_TRUE(endsWith(o.out, "\n"));
+        std::string answers = o.out.substr(0, o.out.size() - 1);
+        EXPECT_TRUE(sameText(answers, c.out.substr(0, answers.size())));
+        EXPECT_TRUE(endsWith(answers, kSizePrompt) ||
+                    endsWith(answers, kWordPrompt))
+            << "the run goes on after the failed read";
+        if (HasFailure())
+            break;
+    }
+    // A read for each piece and one for the end of input.
+    EXPECT_GT(reads, static_cast<int>(c.pieces.size()))
+        << "fewer reads than pieces";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, FailedRead,
+    testing::Values(
+        PiecesCase{"SizeAcrossTwoReads",
+                   {"12", "3\ncat\n"},
+                   opening(122) + turn("cat", 312, 66) + kEnd,
+                   ""},
+        PiecesCase{"RefusedLineAcrossSeveralReads",
+                   {"ab", "c d", "e\n10\n", "cat\n"},
+                   kBanner + kSizePrompt + opening(9).substr(kBanner.size()) +
+                       turn("cat", 312, 2) + kEnd,
+                   kBadSize},
+        PiecesCase{"ManyWords",
+                   {"10\ncat act", " tac\nhel", "lo A\n"},
+                   opening(9) + turn("cat", 312, 2) + turn("act", 312, 2) +
+                       turn("tac", 312, 2) + turn("hello", 532, 2) +
+                       turn("A", 65, 5) + kEnd,
+                   ""}),
+    [](const testing::TestParamInfo<PiecesCase>& p) {
+        return std::string(p.param.name);
+    });
 
 // Past its file-size limit a program ends by SIGXFSZ, quietly, unless the
 // signal is ignored; then the write fails and is reported.
@@ -222,23 +335,14 @@ const LongRun& longRun()
 
 // Starts the program on the long input with its output into a pipe, reads
 // `keep` bytes of it and closes the pipe.
-Outcome cutAfter(size_t keep, bool ignoreSigpipe, std::string& got)
+Outcome cutAfter(size_t keep, bool ignoreSigpipe)
 {
-    int in = fileWith(longRun().input);
-    int err[2], out[2];
-    if (pipe2(err, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe2");
-    pid_t pid = startProgram({in, out[1], err[1]},
-                             {{}, RLIM_INFINITY, kOutputLimit, ignoreSigpipe});
-    close(out[1]);
-    close(err[1]);
-    got = readUpTo(out[0], keep);
-    close(out[0]);
-    Outcome o = waitProgram(pid);
-    o.err = readAll(err[0]);
-    close(in);
-    close(err[0]);
-    return o;
+    Session run;
+    run.input = longRun().input;
+    run.out = Output::Pipe;
+    run.keep = keep;
+    run.ignoreSigpipe = ignoreSigpipe;
+    return runProgram(run);
 }
 
 class ClosedPipe : public testing::TestWithParam<size_t> {};
@@ -249,9 +353,8 @@ TEST_P(ClosedPipe, EndsQuietlyBySigpipeOrReportsWhenItIsIgnored)
     size_t keep = GetParam();
     for (bool ignored : {false, true}) {
         SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE default");
-        std::string got;
-        Outcome o = cutAfter(keep, ignored, got);
-        EXPECT_TRUE(sameText(got, whole.substr(0, keep)))
+        Outcome o = cutAfter(keep, ignored);
+        EXPECT_TRUE(sameText(o.out, whole.substr(0, keep)))
             << "what arrived is a prefix";
         if (keep > whole.size()) {
             EXPECT_EQ(o.status, 0);
@@ -277,50 +380,27 @@ INSTANTIATE_TEST_SUITE_P(Points, ClosedPipe,
                                          longRun().out.size() - 300000,
                                          longRun().out.size() + 1));
 
-// Feeds the long run's words to fd for as long as the program reads them.
-std::thread endlessWords(int fd)
+// The long run's words without end: "10", then "cat dog" for as long as
+// the program reads.
+Session endlessWords()
 {
-    return std::thread([fd] {
-        std::string words = "10\n";
-        for (int i = 0; i < 1000; i++)
-            words += "cat dog\n";
-        size_t at = 0;
-        for (;;) {
-            ssize_t n = write(fd, words.data() + at, words.size() - at);
-            if (n <= 0)
-                break;
-            at += static_cast<size_t>(n);
-            if (at == words.size()) {
-                words.erase(0, 3); // the size goes only once
-                at = 0;
-            }
-        }
-        close(fd);
-    });
+    Session run;
+    run.in = Input::Fed;
+    run.pieces = {"10\n"};
+    run.repeated = "cat dog\n";
+    return run;
 }
 
 // The output fills up in the middle of a run while words keep coming: the
 // program stops at the first write that fails, with all it wrote intact.
 TEST(OutputFillsUp, EndlessInputStopsAtTheFirstFailedWrite)
 {
-    int p[2];
-    ASSERT_EQ(pipe2(p, O_CLOEXEC), 0);
-    int out = scratchFile();
-    int err[2];
-    ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
-    const size_t limit = 100000;
-    pid_t pid =
-        startProgram({p[0], out, err[1]}, {{}, RLIM_INFINITY, limit, false});
-    close(p[0]);
-    close(err[1]);
-    std::thread feeder = endlessWords(p[1]);
-    Outcome o = waitProgram(pid);
-    feeder.join();
+    Session run = endlessWords();
+    run.outputLimit = 100000;
+    Outcome o = runProgram(run);
     EXPECT_EQ(o.status, 1);
-    EXPECT_TRUE(sameText(readAll(err[0]), kTooLarge));
-    EXPECT_TRUE(sameText(contentsOf(out), longRun().out.substr(0, limit)));
-    close(out);
-    close(err[0]);
+    EXPECT_TRUE(sameText(o.err, kTooLarge));
+    EXPECT_TRUE(sameText(o.out, longRun().out.substr(0, run.outputLimit)));
 }
 
 TEST(Killed, EveryAnsweredWordHasAlreadyArrived)
@@ -382,35 +462,20 @@ TEST_P(OutOfMemory, IsReportedAfterEveryEarlierAnswer)
                         "the limit this test sets";
     const bool cut = GetParam();
     std::string whole = opening(9) + turn("cat", 312, 2) + kEnd;
-    int p[2];
-    ASSERT_EQ(pipe2(p, O_CLOEXEC), 0);
-    int out = scratchFile();
-    int err[2];
-    ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
-    pid_t pid = startProgram(
-        {p[0], out, err[1]},
-        {{}, rlim_t{64} << 20, cut ? whole.size() - 1 : kOutputLimit, false});
-    close(p[0]);
-    close(err[1]);
-    std::thread feeder([fd = p[1]] {
-        std::string start = "10\ncat\n";
-        if (write(fd, start.data(), start.size()) < 0)
-            return;
-        const std::string letters(65536, 'a');
-        while (write(fd, letters.data(), letters.size()) > 0) {
-        }
-        close(fd);
-    });
-    Outcome o = waitProgram(pid);
-    feeder.join();
+    Session run;
+    run.in = Input::Fed;
+    run.pieces = {"10\ncat\n"};
+    run.repeated = std::string(65536, 'a');
+    run.memoryLimit = rlim_t{64} << 20;
+    if (cut)
+        run.outputLimit = whole.size() - 1;
+    Outcome o = runProgram(run);
     EXPECT_EQ(o.status, 1);
-    EXPECT_TRUE(sameText(readAll(err[0]), "simple-hash: out of memory\n" +
-                                              (cut ? kTooLarge : "")));
+    EXPECT_TRUE(sameText(o.err, "simple-hash: out of memory\n" +
+                                    (cut ? kTooLarge : "")));
     if (cut)
         whole.pop_back();
-    EXPECT_TRUE(sameText(contentsOf(out), whole));
-    close(out);
-    close(err[0]);
+    EXPECT_TRUE(sameText(o.out, whole));
 }
 
 INSTANTIATE_TEST_SUITE_P(LastNewline, OutOfMemory, testing::Values(false, true),

@@ -7,9 +7,8 @@
 #include <sstream>
 #include <string>
 
-// As the program defines them: a word taken by reference instead of by
-// value would no longer link, so these also pin that the caller's word is
-// left alone.
+// As the program declares them: these pin the signatures, the word taken
+// by value, since any other would no longer link.
 int myHash(std::string s, int M);
 int myHash2(std::string s, int M);
 

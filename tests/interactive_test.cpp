@@ -7,17 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <pty.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -61,15 +63,15 @@ TEST(Interactive, EveryPromptIsFlushedBeforeTheProgramWaits)
     closePiped(p);
 }
 
-// A terminal as a shell leaves it, but without echo so that only the
-// program's output comes back. It turns each newline into "\r\n".
+// A terminal as a shell leaves it: the keys are echoed, a line goes to the
+// program at Enter or Ctrl-D, and each newline is shown as "\r\n".
 pid_t startAtTerminal(int& master)
 {
     termios settings{};
     cfmakeraw(&settings);
     settings.c_iflag = ICRNL;
     settings.c_oflag = OPOST | ONLCR;
-    settings.c_lflag = ICANON | ISIG;
+    settings.c_lflag = ICANON | ISIG | ECHO;
     settings.c_cc[VEOF] = 4;
     settings.c_cc[VMIN] = 1;
     startClock();
@@ -81,168 +83,157 @@ pid_t startAtTerminal(int& master)
     return pid;
 }
 
-const std::string kTenAtTerminal =
-    "Your hash function will create bucket IDs from zero to 9\r\n"
-    "\r\nEnter a word (string) to insert: ";
-
-// Ctrl-D at a word prompt: a fresh line, then status 0.
-void endWithCtrlD(int master, pid_t pid)
-{
-    writeAll(master, "\x04");
-    EXPECT_EQ(readAll(master), "\r\n");
-    Outcome o = waitProgram(pid);
-    EXPECT_EQ(o.status, 0);
-    close(master);
-}
-
-// Starts the program at a terminal and gives it the size 10, up to the
-// first word prompt.
-pid_t startWithTenBuckets(int& master)
-{
-    pid_t pid = startAtTerminal(master);
-    if (pid >= 0) {
-        readUntil(master, "table: ");
-        writeAll(master, "10\n");
-        EXPECT_EQ(readUntil(master, "insert: "), kTenAtTerminal);
-    }
-    return pid;
-}
-
-TEST(Interactive, AtATerminalCtrlDEndsTheRun)
-{
-    int master = -1;
-    pid_t pid = startWithTenBuckets(master);
-    ASSERT_GE(pid, 0);
-    writeAll(master, "cat\n");
-    EXPECT_EQ(readUntil(master, "insert: "),
-              "character sum of cat is 312(before modulo)\r\n"
-              "Your word hashed to 2\r\n"
-              "\r\nEnter a word (string) to insert: ");
-    endWithCtrlD(master, pid);
-}
-
-// The first Ctrl-D hands over the part of a word typed so far, the second
-// ends the input: the word is hashed whole and the run ends.
-TEST(Interactive, AtATerminalAPartlyTypedWordEndsWithTwoCtrlDs)
-{
-    int master = -1;
-    pid_t pid = startWithTenBuckets(master);
-    ASSERT_GE(pid, 0);
-    writeAll(master, "cat\x04\x04");
-    EXPECT_EQ(readAll(master), "character sum of cat is 312(before modulo)\r\n"
-                               "Your word hashed to 2\r\n"
-                               "\r\nEnter a word (string) to insert: \r\n");
-    Outcome o = waitProgram(pid);
-    EXPECT_EQ(o.status, 0);
-    close(master);
-}
-
-// Ctrl-D at the size prompt: the prompt line is ended first, then the
-// program says why it stops, so the message stands on a line of its own.
-TEST(Interactive, AtATerminalCtrlDAtTheSizePromptEndsTheLineThenSaysWhy)
-{
-    int master = -1;
-    pid_t pid = startAtTerminal(master);
-    ASSERT_GE(pid, 0);
-    EXPECT_EQ(readUntil(master, "table: "),
-              kBanner.substr(0, 42) + "\r\n" + kSizePrompt);
-    writeAll(master, "\x04");
-    EXPECT_EQ(readAll(master), "\r\nsimple-hash: no table size given\r\n");
-    EXPECT_EQ(waitProgram(pid).status, 1);
-    close(master);
-}
-
-// What the program has read so far, as the kernel counts it.
-long long charactersRead(pid_t pid)
+// How many read(2)s the program has finished, as the kernel counts them;
+// -1 if the kernel no longer says.
+long long readsDone(pid_t pid)
 {
     std::ifstream io("/proc/" + std::to_string(pid) + "/io");
     std::string key;
     long long value = -1;
     while (io >> key >> value)
-        if (key == "rchar:")
+        if (key == "syscr:")
             return value;
-    ADD_FAILURE() << "no rchar in /proc/" << pid << "/io";
     return -1;
 }
 
-bool sleeping(pid_t pid)
+// Whether the program is blocked in a read(2) of its standard input.
+bool readingInput(pid_t pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    size_t end = line.rfind(')');
-    return end != std::string::npos && line.compare(end, 3, ") S") == 0;
+    std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    std::string fd;
+    call >> number >> fd;
+    return number == SYS_read && fd == "0x0";
 }
 
-// Waits until the program has read `count` characters more than `before`
-// and sleeps again, which at a terminal means it waits for more input.
-void waitUntilItHasRead(pid_t pid, long long before, long long count)
+bool ended(pid_t pid)
 {
-    while (!(charactersRead(pid) >= before + count && sleeping(pid))) {
-        if (pastDeadline()) {
-            ADD_FAILURE() << "the program did not read its input in time";
-            return;
-        }
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info,
+                  WEXITED | WNOHANG | WNOWAIT) != 0 ||
+           info.si_pid != 0;
+}
+
+// Waits until the program, having finished `reads` reads in all, blocks
+// in the next: it has taken all it was given and waits for more. False if
+// it ends or the run's deadline passes first.
+bool waitForInput(pid_t pid, long long reads)
+{
+    while (readsDone(pid) < reads || !readingInput(pid)) {
+        if (ended(pid) || pastDeadline())
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    return true;
 }
 
-// Letters ended by one Ctrl-D are not yet a complete line: the refusal
-// waits for its end, so that what is typed next is seen as part of the
-// refused line before it is dropped with it.
-TEST(Interactive, AtATerminalARefusedSizeIsReportedOnceItsLineIsComplete)
+// Keys typed at a terminal, each turn once the program waits for input
+// again, and all that the screen then shows, echo included.
+struct TerminalCase {
+    const char* name;
+    std::vector<std::string> keys;
+    std::string screen;
+    int status;
+};
+
+void PrintTo(const TerminalCase& c, std::ostream* os)
 {
+    *os << c.name;
+}
+
+class AtATerminal : public testing::TestWithParam<TerminalCase> {};
+
+TEST_P(AtATerminal, TheScreenShowsTheDialogue)
+{
+    const TerminalCase& c = GetParam();
     int master = -1;
     pid_t pid = startAtTerminal(master);
     ASSERT_GE(pid, 0);
-    readUntil(master, "table: ");
-    long long before = charactersRead(pid);
-    writeAll(master, "abc\x04");
-    waitUntilItHasRead(pid, before, 3);
-    pollfd p{master, POLLIN, 0};
-    // A program that answers too soon has written its refusal before it
-    // went back to waiting, and a tenth of a second lets the terminal pass
-    // it on; the right one writes nothing, however slow the machine.
-    EXPECT_EQ(poll(&p, 1, 100), 0) << "it answered a line not yet complete";
-
-    writeAll(master, "10\n");
-    EXPECT_EQ(readUntil(master, "table: "),
-              "simple-hash: the table size must be a whole number from 1 to "
-              "2147483647\r\nEnter an INTEGER SIZE for your hash table: ");
-    writeAll(master, "12\n");
-    EXPECT_EQ(readUntil(master, "insert: "),
-              "Your hash function will create bucket IDs from zero to 11\r\n"
-              "\r\nEnter a word (string) to insert: ");
-    endWithCtrlD(master, pid);
+    // Each Enter or Ctrl-D hands the program one read: the line typed so
+    // far, or, alone, the end of input. They are counted from the
+    // program's first wait, past the loader's reads.
+    long long reads = -1;
+    for (const std::string& keys : c.keys) {
+        if (!waitForInput(pid, reads)) {
+            ADD_FAILURE() << "the program did not wait for "
+                          << testing::PrintToString(keys);
+            break;
+        }
+        if (reads < 0)
+            reads = readsDone(pid);
+        writeAll(master, keys);
+        reads += std::count(keys.begin(), keys.end(), '\n') +
+                 std::count(keys.begin(), keys.end(), '\x04');
+    }
+    std::string screen = readAll(master);
+    Outcome o = waitProgram(pid);
+    close(master);
+    std::string want;
+    for (char ch : c.screen)
+        want += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    EXPECT_TRUE(sameText(screen, want));
+    EXPECT_EQ(o.status, c.status);
 }
 
-// At a terminal, Ctrl-D ends only the line being typed. After a refused
-// size the program must ask again at once: not wait for a line it would
-// drop, nor take the Ctrl-D for the end of the whole input.
-class RefusedAtATerminal : public testing::TestWithParam<const char*> {};
+const std::string kAnnounceNine =
+    "Your hash function will create bucket IDs from zero to 9\n";
 
-TEST_P(RefusedAtATerminal, CtrlDEndsTheLineAndTheSizeIsAskedAgain)
+// A word prompt, the word as typed and echoed, and its answer.
+std::string typedTurn(const std::string& keys, const std::string& word,
+                      long long sum, int id)
 {
-    int master = -1;
-    pid_t pid = startAtTerminal(master);
-    ASSERT_GE(pid, 0);
-    readUntil(master, "table: ");
-    writeAll(master, GetParam());
-    // Standard error goes to the terminal too.
-    EXPECT_EQ(readUntil(master, "table: "),
-              "simple-hash: the table size must be a whole number from 1 to "
-              "2147483647\r\nEnter an INTEGER SIZE for your hash table: ");
-    writeAll(master, "10\n");
-    EXPECT_EQ(readUntil(master, "insert: "), kTenAtTerminal);
-    endWithCtrlD(master, pid);
+    return kWordPrompt + keys + turn(word, sum, id).substr(kWordPrompt.size());
 }
 
-// A lone sign, whose number runs into the end of the line's input, and
-// letters, whose line is dropped up to the Ctrl-D.
-INSTANTIATE_TEST_SUITE_P(Sizes, RefusedAtATerminal,
-                         testing::Values("+\x04\x04", "abc\x04\x04"),
-                         [](const testing::TestParamInfo<const char*>& p) {
-                             return p.index == 0 ? "LoneSign" : "Letters";
-                         });
+// Each screen is written with "\n" for the terminal's "\r\n". Standard error
+// goes to the terminal too, so a message stands where it was written: the
+// program ends the prompt line before a message only when the run ends.
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AtATerminal,
+    testing::Values(
+        TerminalCase{"CtrlDEndsTheRun",
+                     {"10\n", "cat\n", "\x04"},
+                     kBanner + kSizePrompt + "10\n" + kAnnounceNine +
+                         typedTurn("cat\n", "cat", 312, 2) + kEnd,
+                     0},
+        // The first Ctrl-D hands over the part of a word typed so far, the
+        // second ends the input: the word is hashed whole, then the run
+        // ends.
+        TerminalCase{"APartlyTypedWordEndsWithTwoCtrlDs",
+                     {"10\n", "cat\x04\x04"},
+                     kBanner + kSizePrompt + "10\n" + kAnnounceNine +
+                         typedTurn("cat", "cat", 312, 2) + kEnd,
+                     0},
+        TerminalCase{"CtrlDAtTheSizePromptEndsTheLineThenSaysWhy",
+                     {"\x04"},
+                     kBanner + kSizePrompt + "\n" + kNoSize,
+                     1},
+        // After a refused size Ctrl-D ends only the line being typed: the
+        // size is asked again at once, neither waiting for a line that
+        // would be dropped nor taking the Ctrl-D for the end of input.
+        TerminalCase{"LettersAndTwoCtrlDsAtTheSizePrompt",
+                     {"abc\x04\x04", "10\n", "\x04"},
+                     kBanner + kSizePrompt + "abc" + kBadSize + kSizePrompt +
+                         "10\n" + kAnnounceNine + kEnd,
+                     0},
+        TerminalCase{"LoneSignAndTwoCtrlDsAtTheSizePrompt",
+                     {"+\x04\x04", "10\n", "\x04"},
+                     kBanner + kSizePrompt + "+" + kBadSize + kSizePrompt +
+                         "10\n" + kAnnounceNine + kEnd,
+                     0},
+        // Letters ended by one Ctrl-D are not yet a complete line: what is
+        // typed next belongs to the refused line and goes with it, and the
+        // refusal waits for the line's end.
+        TerminalCase{"ARefusedSizeIsReportedOnceItsLineIsComplete",
+                     {"abc\x04", "10\n", "12\n", "\x04"},
+                     kBanner + kSizePrompt + "abc10\n" + kBadSize +
+                         kSizePrompt + "12\n" +
+                         "Your hash function will create bucket IDs from "
+                         "zero to 11\n" +
+                         kEnd,
+                     0}),
+    [](const testing::TestParamInfo<TerminalCase>& p) {
+        return std::string(p.param.name);
+    });
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,12 +101,6 @@ Read readSome(int fd, std::string& got, size_t most = 65536)
     }
 }
 
-bool endsWith(const std::string& s, const std::string& tail)
-{
-    return s.size() >= tail.size() &&
-           s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 std::string excerpt(const std::string& s, size_t from)
 {
     return testing::PrintToString(s.substr(std::min(from, s.size()), 60));
@@ -119,6 +114,54 @@ bool binaryHolds(const std::string& name)
     std::string binary = contentsOf(fd);
     close(fd);
     return binary.find(name) != std::string::npos;
+}
+
+// Writes all of text unless the reader has gone.
+bool sent(int fd, const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Waits until the pipe's reader has taken all it holds; false if the
+// reader has gone or the deadline has passed first.
+bool taken(int fd)
+{
+    for (;;) {
+        int left = 0;
+        if (ioctl(fd, FIONREAD, &left) != 0)
+            return false;
+        if (left == 0)
+            return true;
+        // With no events asked for, poll reports only a reader gone, and
+        // otherwise waits a millisecond.
+        pollfd p{fd, 0, 0};
+        if (poll(&p, 1, 1) > 0 || pastDeadline())
+            return false;
+    }
+}
+
+// An Input::Fed pipe: each piece alone in the pipe, so that each is one
+// read(2) of the program's, then `repeated` until the reader goes. Every
+// write ends once the program has gone, killed at its deadline at the
+// latest.
+void feedPipe(int fd, std::vector<std::string> pieces, std::string repeated)
+{
+    bool reading = true;
+    for (const std::string& piece : pieces)
+        if (reading)
+            reading = sent(fd, piece) && taken(fd);
+    while (reading && !repeated.empty())
+        reading = sent(fd, repeated);
+    close(fd);
 }
 
 } // namespace
@@ -155,20 +198,25 @@ pid_t startProgram(Fds fds, const ChildSetup& setup)
 {
     (void)sigpipeIgnored;
     std::vector<std::string> args;
-    if (setup.failingWrite > 0) {
+    if (setup.failingRead > 0 || setup.failingWrite > 0) {
         if (access(kStrace, X_OK) != 0)
             throw std::runtime_error(
                 std::string(kStrace) +
-                " is needed to make a write fail (apt-get install strace)");
-        args = {
-            kStrace,
-            "-qq",
-            "-o",
-            "/dev/null",
-            "-e",
-            "trace=write",
-            "-e",
-            "inject=write:error=EIO:when=" + std::to_string(setup.failingWrite)};
+                " is needed to make a call fail (apt-get install strace)");
+        std::string call = setup.failingRead > 0 ? "read" : "write";
+        int n = setup.failingRead > 0 ? setup.failingRead : setup.failingWrite;
+        // With -f, --seccomp-bpf stops the program at the traced call
+        // alone, not at every call it makes.
+        args = {kStrace,
+                "-f",
+                "--seccomp-bpf",
+                "-qq",
+                "-o",
+                "/dev/null",
+                "-e",
+                "trace=" + call,
+                "-e",
+                "inject=" + call + ":error=EIO:when=" + std::to_string(n)};
     }
     if (setup.lineBuffered)
         args.insert(args.end(), {"stdbuf", "-oL"});
@@ -183,6 +231,9 @@ pid_t startProgram(Fds fds, const ChildSetup& setup)
     pid_t pid = fork();
     if (pid < 0)
         die("fork");
+    // A process group of its own, set on both sides of the fork so that it
+    // is in place whichever runs first: waitProgram ends it as a whole.
+    setpgid(pid == 0 ? 0 : pid, 0);
     if (pid == 0) {
         int in = lift(fds.in), out = lift(fds.out), err = lift(fds.err);
         place(in, 0);
@@ -211,7 +262,7 @@ Outcome waitProgram(pid_t pid)
         if (r < 0 && errno != EINTR)
             die("waitpid");
         if (pastDeadline()) {
-            kill(pid, SIGKILL);
+            kill(-pid, SIGKILL);
             waitpid(pid, &status, 0);
             ADD_FAILURE() << "the program did not end in time and was killed";
             break;
@@ -229,24 +280,30 @@ Outcome waitProgram(pid_t pid)
 Outcome runProgram(const Session& run)
 {
     int in = -1;
-    int feed = -1; // the write end of a FailsAfter pipe, held open
+    int feed = -1; // the write end of a FailsAfter or Fed pipe
     if (run.in == Input::Text) {
         in = fileWith(run.input);
     } else if (run.in == Input::Directory) {
         in = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    } else if (run.in == Input::FailsAfter) {
+    } else if (run.in == Input::FailsAfter || run.in == Input::Fed) {
         int p[2];
-        if (pipe2(p, O_CLOEXEC | O_NONBLOCK) != 0)
+        int flags = run.in == Input::FailsAfter ? O_NONBLOCK : 0;
+        if (pipe2(p, O_CLOEXEC | flags) != 0)
             die("pipe2");
         in = p[0];
         feed = p[1];
-        writeAll(feed, run.input);
+        if (run.in == Input::FailsAfter)
+            writeAll(feed, run.input);
     }
-    int out = -1;
-    if (run.out == Output::Captured)
-        out = scratchFile();
-    else if (run.out == Output::Full)
-        out = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    int out[2] = {-1, -1};
+    if (run.out == Output::Captured) {
+        out[0] = out[1] = scratchFile();
+    } else if (run.out == Output::Full) {
+        out[1] = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    } else if (run.out == Output::Pipe) {
+        if (pipe2(out, O_CLOEXEC) != 0)
+            die("pipe2");
+    }
     int err[2] = {-1, -1};
     if (run.err == Output::Captured) {
         if (pipe2(err, O_CLOEXEC) != 0)
@@ -255,15 +312,31 @@ Outcome runProgram(const Session& run)
         err[1] = open("/dev/full", O_WRONLY | O_CLOEXEC);
     }
 
-    pid_t pid = startProgram({in, out, err[1]}, run);
-    closeAll({err[1]});
+    pid_t pid = startProgram({in, out[1], err[1]}, run);
+    closeAll({err[1], out[1] != out[0] ? out[1] : -1});
+    std::thread feeder;
+    if (run.in == Input::Fed) {
+        // Only the program may hold the read end, so that a write to it
+        // fails once the program is gone.
+        closeAll({in});
+        in = -1;
+        feeder = std::thread(feedPipe, feed, run.pieces, run.repeated);
+        feed = -1;
+    }
+    std::string kept;
+    if (run.out == Output::Pipe) {
+        kept = readUpTo(out[0], run.keep);
+        closeAll({out[0]});
+        out[0] = -1;
+    }
     Outcome o = waitProgram(pid);
-    if (run.out == Output::Captured)
-        o.out = contentsOf(out);
+    if (feeder.joinable())
+        feeder.join();
+    o.out = run.out == Output::Captured ? contentsOf(out[0]) : kept;
     // Standard error is a pipe: what it holds is bounded by its capacity.
     if (run.err == Output::Captured)
         o.err = readAll(err[0]);
-    closeAll({in, feed, out, err[0]});
+    closeAll({in, feed, out[0], err[0]});
     return o;
 }
 
@@ -339,15 +412,8 @@ std::string readAll(int fd)
 
 void writeAll(int fd, const std::string& text)
 {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            die("write");
-        done += static_cast<size_t>(n);
-    }
+    if (!sent(fd, text))
+        die("write");
 }
 
 int scratchFile()
@@ -379,6 +445,12 @@ std::string contentsOf(int fd)
     while ((n = read(fd, buf, sizeof buf)) > 0)
         got.append(buf, static_cast<size_t>(n));
     return got;
+}
+
+bool endsWith(const std::string& s, const std::string& tail)
+{
+    return s.size() >= tail.size() &&
+           s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 testing::AssertionResult sameText(const std::string& got,

@@ -27,13 +27,21 @@ bool programUsesLibcxx();
 
 // Where the child's standard input comes from and its output goes to.
 enum class Input {
-    Text,      // a file holding `input`
-    Closed,    // no descriptor 0 at all
-    Directory, // a descriptor that cannot be read
-    FailsAfter // a pipe holding `input`, left open but non-blocking, so
-               // the read after it fails (EAGAIN)
+    Text,       // a file holding `input`
+    Closed,     // no descriptor 0 at all
+    Directory,  // a descriptor that cannot be read
+    FailsAfter, // a pipe holding `input`, left open but non-blocking, so
+                // the read after it fails (EAGAIN)
+    Fed         // a pipe fed while the program runs: each of `pieces` once
+                // the program has read all before it, then `repeated` over
+                // and over for as long as it reads, then the end of input
 };
-enum class Output { Captured, Full, Closed };
+enum class Output {
+    Captured, // a file
+    Full,     // /dev/full
+    Closed,   // no descriptor at all
+    Pipe      // a pipe, closed once `keep` bytes have come out of it
+};
 
 // The most a program may write to a captured output file; beyond it its
 // writes fail with EFBIG.
@@ -64,15 +72,20 @@ struct ChildSetup {
     // Started by stdbuf -oL, so that C's stdout is line-buffered, as at a
     // terminal.
     bool lineBuffered = false;
-    // Started under strace, which makes the program's write(2) with this
-    // number, counted from 1, fail with EIO; 0 for none.
+    // Started under strace, which makes the program's read(2) or write(2)
+    // with this number, counted from 1, fail with EIO; 0 for none. The
+    // loader's reads of the libraries are counted too.
+    int failingRead = 0;
     int failingWrite = 0;
 };
 
 struct Session : ChildSetup {
     std::string input;
+    std::vector<std::string> pieces;
+    std::string repeated;
     Input in = Input::Text;
     Output out = Output::Captured;
+    size_t keep = 0;
     Output err = Output::Captured; // captured through a pipe
 };
 
@@ -85,8 +98,10 @@ void startClock();
 // Whether the run now under way has passed its deadline.
 bool pastDeadline();
 
-// Waits for the child; kills it and fails the test if it outlives the
-// run's deadline. Fills in how it ended, not its output.
+// Waits for the child; if it outlives the run's deadline, kills its
+// process group, which startProgram made its own, and fails the test. So
+// a program under strace goes too, not strace alone. Fills in how it
+// ended, not its output.
 Outcome waitProgram(pid_t pid);
 
 // Runs the program to its end, capturing its output.
@@ -124,6 +139,8 @@ int scratchFile();
 
 // What a scratch file holds; the child's file-size limit bounds it.
 std::string contentsOf(int fd);
+
+bool endsWith(const std::string& s, const std::string& tail);
 
 // Equal texts, or a failure that gives both sizes and a short excerpt of
 // each from the first byte where they differ.
