@@ -34,9 +34,10 @@ function(simple_hash_rewrite var)
   set(${var} "${s}" PARENT_SCOPE)
 endfunction()
 
-set(note "> This is the installed copy, its commands rewritten to run from\n\
-> any directory with `simple-hash` on your PATH. Run them in an empty\n\
-> scratch directory (`cd \"$(mktemp -d)\"` makes one): the copies of the\n\
+set(note "> This is the installed copy, the lessons' commands rewritten to\n\
+> run from any directory with `simple-hash` on your PATH (building the\n\
+> program itself needs its sources). Run them in an empty scratch\n\
+> directory (`cd \"$(mktemp -d)\"` makes one): the copies of the\n\
 > program that some of them build are written there.")
 # The sentence that says where to run the commands holds in the source
 # tree; the installed copy says what its note says. Each must be found, so

@@ -6,9 +6,10 @@
 # far its count is from the load factor α, divided by α. Words thrown into
 # M buckets at random give M - 1 on average, give or take sqrt(2(M - 1)),
 # whatever the load; a count far above that is more uneven than chance
-# makes it, one far below more even. With fewer than about 5 words a
-# bucket that give or take holds less well: a random throw strays further,
-# above more often than below, and in a nearly empty table far further.
+# makes it, one far below more even. In a table so empty that less than
+# one pair of words would share a bucket at random, chi-squared moves by
+# whole collisions, and a collision or two more than that pushes it three
+# give-or-takes up: then only a wide margin says much.
 
 /bucket IDs from zero to / { size = $NF + 1 }
 
@@ -54,7 +55,8 @@ END {
         printf "%s than a random throw: %s standard deviations %s\n",
             z < 0 ? "more even" : "more uneven",
             sprintf(away < 10 ? "%.1f" : "%.0f", away), side
-    if (alpha < 5)
-        print "with under 5 words a bucket, a random throw strays further: " \
-            "a verdict needs a wide margin"
+    # The pairs of words that a random throw puts in one bucket.
+    if (words * (words - 1) / (2 * size) < 1)
+        print "at random, less than one pair of words would share a " \
+            "bucket: a verdict needs a wide margin"
 }
