@@ -9,9 +9,11 @@ set -uo pipefail
 # check runs at the end of a pipe, and must count in this shell.
 shopt -s lastpipe
 
+#   examples_test.sh c++ SIMPLE_HASH OPEN GROW
+# runs the C++ examples instead, built as OPEN and GROW.
 awk=$1 simple_hash=$2
 examples=$(cd "$(dirname "$0")/../examples" && pwd)
-if ! command -v "$awk" > /dev/null; then
+if [ "$awk" != c++ ] && ! command -v "$awk" > /dev/null; then
     echo "examples_test: $awk is not installed: its runs are skipped"
     exit 77
 fi
@@ -24,12 +26,92 @@ failed=0 cases=0
 # ones given; with keep set, only the parts of its output that match that
 # grep pattern. Each run has a deadline of its own.
 keep=
+# The C++ examples' cases, defined below the awk scripts' helpers.
+cxx() {
+    local open=$1 grow=$2
+    # open.cpp, linear: 5 slots, a a (97 → 2) in slots 2 and 3, at 1 and 2
+    # probes. A miss from slots 0 to 4 probes 1, 1, 3, 2, 1: 8/5. α = 0.4:
+    # ½(1 + 1/0.6) = 1.33 and ½(1 + 1/0.36) = 1.89.
+    run 5 a a | check 'linear probing' 0 '2 words in 5 slots: a load factor α of 0.40, by linear probing
+finding a word probes 1.50 slots on average, 2 at worst
+a miss probes 1.60 slots on average
+thrown at random: 1.33 for a word, 1.89 for a miss' '' "$open" linear
+    # Quadratic: 7 slots, a a a a (97 → 6): from 6 the slots 6, 7 → 0, 5,
+    # 10 → 3, ...; the words take 6, 0, 5 and 3 at 1 to 4 probes. Slots 1, 2
+    # and 4 stay free, and misses from 0 to 6 probe 2, 1, 1, 2, 1, 3 (5, 6,
+    # 4) and 5 (6, 0, 5, 3, 2): 15/7. α = 4/7: 1 - ln(3/7) - 2/7 = 1.56 and
+    # 7/3 - 4/7 - ln(3/7) = 2.61.
+    run 7 a a a a | check 'quadratic probing' 0 '4 words in 7 slots: a load factor α of 0.57, by quadratic probing
+finding a word probes 2.50 slots on average, 4 at worst
+a miss probes 2.14 slots on average
+thrown at random: 1.56 for a word, 2.61 for a miss' '' "$open" quadratic
+    # Double: 7 slots, a 97 → 6 with the step 1 + 97 mod 6 = 2, h 104 → 6
+    # with the step 3, o 111 → 6 with the step 4: a in 6, h in 6 + 3 → 2, o
+    # in 6 + 4 → 3 at 1, 2 and 2 probes. Misses from 0 to 6 take the steps
+    # 2, 3, 4, 2, 3, 4, 2: 1, 1, 4 (2, 6, 3, 0), 2 (3, 5), 1, 1, 2 (6, 1):
+    # 12/7. α = 3/7: ln(7/4)/(3/7) = 1.31 and 7/4.
+    run 7 a h o | check 'double hashing' 0 '3 words in 7 slots: a load factor α of 0.43, by double hashing
+finding a word probes 1.67 slots on average, 2 at worst
+a miss probes 1.71 slots on average
+thrown at random: 1.31 for a word, 1.75 for a miss' '' "$open" double
+    # Deletion: 11 slots, a to j, whose homes 97 to 106 are 9, 10, 0, ..., 7.
+    # The first 8 (a to h) fill 9, 10, 0 to 5; misses from 0 to 10 probe
+    # 7, 6, 5, 4, 3, 2, 1, 1, 1, 9, 8: 47/11; ½(1 + (11/3)²) = 7.22. Each
+    # round deletes the oldest word and inserts the next of the ten: after
+    # 40, a to h again, with tombstones in the homes of i and j, 6 and 7,
+    # and only slot 8 free: misses probe 1 to 11, 66/11, and at a load of
+    # 10/11, ½(1 + 11²) = 61. Each word is in its home: one probe.
+    run 11 {a..j} | check 'tombstones' 0 '8 words in 11 slots: a load factor α of 0.73
+a miss probes 4.27 slots on average; thrown at random, 7.22
+after 40 rounds of deleting 1 words and inserting 1 others, with tombstones:
+8 words and 2 tombstones: a load of 0.91
+a miss probes 6.00 slots on average; thrown at random at that load, 61.00
+finding a word probes 1.00 slots on average' '' "$open" linear tombstones
+    # Shifting back. Linear probing fills the same slots, with the same
+    # total of probes for finding every word, whatever the order the words
+    # came in; after 40 rounds of one word out and one in, the words are
+    # the first 8 again, and nothing is left behind. So the end is as the
+    # start. a b c d l e f g h w have the homes 9 10 0 1 9 2 3 4 5 9: the
+    # first 8 take 1, 1, 1, 1, 5 (l: 9 to 2), 2, 2, 2 probes, 15/8, and
+    # fill 9, 10 and 0 to 5 as above. f q a b c d e g h i have the homes
+    # 3 3 9 10 0 1 2 4 5 6: 1, 2, 1, 1, 1, 1, 1, 2 probes, 10/8, the same
+    # slots.
+    for words in 'a b c d l e f g h w:1.88' 'f q a b c d e g h i:1.25'; do
+        run 11 ${words%:*} | check "shifting back, ${words%:*}" 0 "8 words in 11 slots: a load factor α of 0.73
+a miss probes 4.27 slots on average; thrown at random, 7.22
+after 40 rounds of deleting 1 words and inserting 1 others, shifting back:
+8 words and 0 tombstones: a load of 0.73
+a miss probes 4.27 slots on average; thrown at random at that load, 7.22
+finding a word probes ${words#*:} slots on average" '' "$open" linear shift
+    done
+    run 2 a b | check 'no free slot' 1 '' 'open: 2 words leave none of 2 slots free' "$open" linear
+    # 5 slots, a prime that leaves 1 divided by 4: squares leave 0, 1 or 4
+    # divided by 5, and from 2, h ± i² reaches 1, 2 and 3 alone.
+    run 5 a a a a | check 'a sequence that misses a free slot' 1 '' 'open: no free slot in the probe sequence of a, word 4' "$open" quadratic
+    echo x | check 'no size' 1 '' 'open: no table size in the input' "$open" linear
+    run 5 | check 'no words' 1 '' 'open: no words in the input' "$open" linear
+    run 5 a | check 'no probe sequence' 1 '' 'open: usage: open linear|quadratic|double, or open linear tombstones|shift' "$open"
+    run 5 a | check 'tombstones for double hashing' 1 '' 'open: usage: open linear|quadratic|double, or open linear tombstones|shift' "$open" double tombstones
+
+    # grow.cpp: doubling from 8 at the 9th and the 17th word moves 8 and 16.
+    keep='.* doubling .*\|the fullest .*'
+    printf '%s\n' a | check 'one word' 0 '1 words; doubling from 8 buckets: 8 buckets, 0 moves, 0.000 a word
+the fullest bucket holds 1; finding a word compares it with 1.00 words on average' '' "$grow"
+    keep='.* doubling .*'
+    printf '%s\n' {a..q} a b | check 'seventeen words, two again' 0 '17 words; doubling from 8 buckets: 32 buckets, 24 moves, 1.412 a word' '' "$grow"
+    keep=
+    : | check 'no words' 1 '' 'grow: no words in the input' "$grow"
+}
 lines() { [ -z "$1" ] || printf '%s\n' "$1"; }
 check() {
     local name=$1 status=$2 out=$3 err=$4 script=$5
     shift 5
     cases=$((cases + 1))
-    timeout 60 "$awk" "$@" -f "$examples/$script" > "$scratch/out" 2> "$scratch/err"
+    if [[ $script == *.awk ]]; then
+        timeout 60 "$awk" "$@" -f "$examples/$script" > "$scratch/out" 2> "$scratch/err"
+    else
+        timeout 60 "$script" "$@" > "$scratch/out" 2> "$scratch/err"
+    fi
     local got=$?
     if [ -n "$keep" ]; then
         grep -o "$keep" "$scratch/out" > "$scratch/kept"
@@ -55,6 +137,12 @@ ids() {
     shift
     printf 'Your word hashed to %s\n' "$@"
 }
+
+if [ "$awk" = c++ ]; then
+    cxx "$3" "$4"
+    echo "examples_test: c++: $cases cases, $([ $failed = 0 ] && echo all passed || echo some failed)"
+    exit "$failed"
+fi
 
 # table.awk. 3 buckets: a 97 → 1, b 98 → 2, c 99 → 0, d 100 → 1.
 run 3 a b c d | check 'four words, two in bucket 1' 0 'bucket 0: c
@@ -129,6 +217,20 @@ finding a word compares it with 2.00 words on average, 3 at worst
 thrown at random: 1 + α/2 = 2.50 on average' '' cost.awk
 echo x | check 'no size' 1 '' 'cost.awk: no table size in the input' cost.awk
 run 5 | check 'no words' 1 '' 'cost.awk: no words in the input' cost.awk
+
+# miss.awk. 3 buckets, as above: Σn² = 1 + 4 + 1 = 6 over 4 words; α = 4/3,
+# and 1 + α - 1/M = 2.
+run 3 a b c d | check 'a chain of two' 0 '4 words in 3 buckets: a load factor α of 1.3
+a miss in a bucket chosen at random compares it with α = 1.33 words
+a miss that lands where the words land compares it with 1.50 words on average
+thrown at random: 1 + α - 1/M = 2.00 on average' '' miss.awk
+# All in one bucket of 4: 3²/3 = 3; α = 0.75, 1 + 0.75 - 0.25 = 1.5.
+run 4 a e i | check 'one chain' 0 '3 words in 4 buckets: a load factor α of 0.8
+a miss in a bucket chosen at random compares it with α = 0.75 words
+a miss that lands where the words land compares it with 3.00 words on average
+thrown at random: 1 + α - 1/M = 1.50 on average' '' miss.awk
+echo x | check 'no size' 1 '' 'miss.awk: no table size in the input' miss.awk
+run 5 | check 'no words' 1 '' 'miss.awk: no words in the input' miss.awk
 
 # chisq.awk: Σ (n - α)²/α over the M buckets, against M - 1 give or take
 # √(2(M - 1)).
