@@ -233,34 +233,35 @@ echo x | check 'no size' 1 '' 'miss.awk: no table size in the input' miss.awk
 run 5 | check 'no words' 1 '' 'miss.awk: no words in the input' miss.awk
 
 # chisq.awk: Σ (n - α)²/α over the M buckets, against M - 1 give or take
-# √(2(M - 1)).
+# √(2(M - 1)(1 - 1/N)).
 # 2 buckets, a c e all in bucket 1: α = 1.5, (1.5² + 1.5²)/1.5 = 3;
-# (3 - 1)/√2 = 1.41; 3·2/(2·2) = 1.5 pairs expected.
+# (3 - 1)/√(4/3) = 1.73; 3·2/(2·2) = 1.5 pairs expected.
 run 2 a c e | check 'within three deviations above' 0 '3 words in 2 buckets: a load factor of 1.5
 chi-squared is 3; thrown at random, 1 give or take 1
-as a random throw might be: 1.4 standard deviations above' '' chisq.awk
-# 8 words in bucket 1 of 2: α = 4, (16 + 16)/4 = 8, (8 - 1)/√2 = 4.95.
+as a random throw might be: 1.7 standard deviations above' '' chisq.awk
+# 8 words in bucket 1 of 2: α = 4, (16 + 16)/4 = 8, (8 - 1)/√(7/4) = 5.29.
 run 2 a a a a a a a a | check 'far above' 0 '8 words in 2 buckets: a load factor of 4.0
 chi-squared is 8; thrown at random, 1 give or take 1
-more uneven than a random throw: 4.9 standard deviations above' '' chisq.awk
+more uneven than a random throw: 5.3 standard deviations above' '' chisq.awk
 # a to t in 20 buckets: 97 to 116 leave 17, 18, 19, 0, ..., 16, one word a
-# bucket; χ² = 0, (0 - 19)/√38 = -3.08.
+# bucket; χ² = 0, -19/√(38 · 19/20) = -19/6.01 = -3.16.
 run 20 {a..t} | check 'far below' 0 '20 words in 20 buckets: a load factor of 1.0
 chi-squared is 0; thrown at random, 19 give or take 6
-more even than a random throw: 3.1 standard deviations below' '' chisq.awk
-# 4 words, one in each of 4 buckets: χ² = 0, -3/√6 = -1.22.
+more even than a random throw: 3.2 standard deviations below' '' chisq.awk
+# 4 words, one in each of 4 buckets: χ² = 0, -3/√(6 · 3/4) = -1.41.
 run 4 a b c d | check 'within three deviations below' 0 '4 words in 4 buckets: a load factor of 1.0
 chi-squared is 0; thrown at random, 3 give or take 2
-as a random throw might be: 1.2 standard deviations below' '' chisq.awk
+as a random throw might be: 1.4 standard deviations below' '' chisq.awk
 # 2 words in 100 buckets, apart: α = 0.02, 98·0.02 + 2·0.98²/0.02 = 98;
-# (98 - 99)/√198 = -0.07; 2·1/200 = 0.01 pairs expected, below one.
+# (98 - 99)/√(198/2) = -0.10; 2·1/200 = 0.01 pairs expected, below one.
 run 100 a b | check 'an empty table' 0 '2 words in 100 buckets: a load factor of 0.0
-chi-squared is 98; thrown at random, 99 give or take 14
+chi-squared is 98; thrown at random, 99 give or take 10
 as even as a random throw: within one standard deviation
 at random, less than one pair of words would share a bucket: a verdict needs a wide margin' '' chisq.awk
 echo x | check 'no size' 1 '' 'chisq.awk: no table size in the input' chisq.awk
 run 5 | check 'no words' 1 '' 'chisq.awk: no words in the input' chisq.awk
 run 1 a | check 'one bucket' 1 '' 'chisq.awk: one bucket has no spread to measure' chisq.awk
+run 5 a | check 'one word' 1 '' 'chisq.awk: one word has no spread to measure' chisq.awk
 
 # chains.awk: Poisson counts M e^(-α) α^k / k!.
 # 2 buckets, a c in bucket 1: α = 1, 2/e = 0.74 buckets of 0 words and as
