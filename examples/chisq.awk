@@ -3,9 +3,10 @@
 #   (echo 10007; cat /usr/share/dict/words) | ./build/simple-hash | awk -f examples/chisq.awk
 #
 # The chi-squared statistic adds up, over every bucket, the square of how
-# far its count is from the load factor α, divided by α. Words thrown into
-# M buckets at random give M - 1 on average, give or take sqrt(2(M - 1)),
-# whatever the load; a count far above that is more uneven than chance
+# far its count is from the load factor α, divided by α. N words thrown
+# into M buckets at random give M - 1 on average, give or take
+# sqrt(2(M - 1)(1 - 1/N)), whatever the load; a count far above that is
+# more uneven than chance
 # makes it, one far below more even. In a table so empty that less than
 # one pair of words would share a bucket at random, chi-squared moves by
 # whole collisions, and a collision or two more than that pushes it three
@@ -32,13 +33,18 @@ END {
         print "chisq.awk: one bucket has no spread to measure" > "/dev/stderr"
         exit 1
     }
+    # One word always gives M - 1 exactly.
+    if (words < 2) {
+        print "chisq.awk: one word has no spread to measure" > "/dev/stderr"
+        exit 1
+    }
     alpha = words / size
     # The empty buckets count too: each adds (0 - α)² / α = α.
     chi = (size - used) * alpha
     for (b in load)
         chi += (load[b] - alpha) ^ 2 / alpha
     mean = size - 1
-    sd = sqrt(2 * mean)
+    sd = sqrt(2 * mean * (1 - 1 / words))
     z = (chi - mean) / sd
     printf "%d words in %d buckets: a load factor of %.1f\n", words, size,
         alpha
