@@ -331,7 +331,7 @@ function run() {
     updateLink();
     const input = standardInput();
     const start = performance.now();
-    runSimpleHash(createSimpleHash, input).then((result) => {
+    runWithBytes(createSimpleHash, input).then((result) => {
         if (mine !== pending)
             return;
         const ran = performance.now();

@@ -4,7 +4,7 @@
 // native program's output for the same input, the messages its standard
 // error, and the output shown its standard output.
 //
-//   node web/test-browser.js build-web/index.html build/simple-hash
+//   node tests/web/test-browser.js build-web/index.html build/simple-hash
 "use strict";
 
 const { spawnSync } = require("child_process");
@@ -12,7 +12,7 @@ const fs = require("fs");
 const path = require("path");
 const { Browser } = require("./cdp.js");
 
-const root = path.join(__dirname, "..");
+const root = path.join(__dirname, "..", "..");
 const kRunDeadline = 30000;
 const kDictionary = "/usr/share/dict/words";
 
@@ -59,11 +59,26 @@ function nativeTable(out) {
 }
 
 const kRead = `(() => {
+  const wordLook = (l) => { const s = getComputedStyle(l); return [s.fontWeight, s.borderTopWidth, s.backgroundColor].join(" "); };
   const words = (e) => [...e.querySelectorAll(".chain > li")].map((l) => l.textContent);
   const ids = (sel) => [...document.querySelectorAll(sel)].map((e) => Number(e.dataset.bucket));
   return {
     buckets: [...document.querySelectorAll("[data-bucket]")].map((e) => [Number(e.dataset.bucket), words(e)]),
     rows: ids("#buckets > [data-bucket]"),
+    // Drawn: a box of some size, and nothing above it hides it.
+    hidden: [...document.querySelectorAll("#buckets > [data-bucket]")].filter((e) => {
+      const r = e.getBoundingClientRect();
+      return !(r.width > 0 && r.height > 0 && e.checkVisibility({ checkOpacity: true, checkVisibilityCSS: true }));
+    }).map((e) => Number(e.dataset.bucket)),
+    // A marked row looks unlike the others, and its word unlike theirs.
+    marks: [...document.querySelectorAll("#buckets > [data-bucket]")].map((e) => {
+      const style = getComputedStyle(e);
+      return style.backgroundColor + " " + style.outlineStyle;
+    }),
+    found: [...document.querySelectorAll("#buckets .chain > li.found")].map((l) => [
+      Number(l.closest("[data-bucket]").dataset.bucket), l.textContent,
+      wordLook(l)]),
+    plainWords: [...document.querySelectorAll("#buckets .chain > li:not(.found)")].map(wordLook),
     fullest: ids("#fullest [data-bucket]"),
     lookedUp: ids(".looked-up"),
     messages: [...document.querySelectorAll("#messages .message")].map((p) => p.textContent),
@@ -125,6 +140,25 @@ async function check(name, tab, input, rowsExpected, runs = 0) {
         fail(name, `summary "${shown.summary}" does not search bucket ${last[1]}`);
     if (last && rowsExpected && !same(shown.lookedUp, [Number(last[1])]))
         fail(name, `bucket ${shown.lookedUp} marked as looked up, not ${last[1]}`);
+    if (rowsExpected && shown.hidden.length)
+        fail(name, `buckets ${shown.hidden.slice(0, 20)} are not drawn, or drawn with no size`);
+    if (last && rowsExpected) {
+        // The looked-up row drawn unlike every other, and the last word in
+        // it marked, as the lookup finds it.
+        const id = Number(last[1]);
+        const lastWord = [...out.matchAll(/sum of ([^ ]*) is \d+\(before modulo\)\n/g)].pop();
+        if (shown.marks.some((m, i) => i !== id && m === shown.marks[id]))
+            fail(name, `bucket ${id}, looked up, is drawn like another: ${shown.marks[id]}`);
+        const plain = shown.marks.find((m, i) => i !== id);
+        const found = shown.found.map(([b, w]) => [b, w]);
+        const want = lastWord ? [[id, lastWord[1]]] : [];
+        if (!same(found, want))
+            fail(name, `the word found by the lookup is marked as ${JSON.stringify(found)}, not ${JSON.stringify(want)}`);
+        if (shown.found.length && shown.plainWords.includes(shown.found[0][2]))
+            fail(name, `the word found is drawn like the others: ${shown.found[0][2]}`);
+        if (plain === undefined && size > 1)
+            fail(name, "no unmarked row to compare the marked one with");
+    }
     return shown;
 }
 
