@@ -60,7 +60,9 @@ function nativeTable(out) {
 
 const kRead = `(() => {
   const wordLook = (l) => { const s = getComputedStyle(l); return [s.fontWeight, s.borderTopWidth, s.backgroundColor].join(" "); };
-  const words = (e) => [...e.querySelectorAll(".chain > li")].map((l) => l.textContent);
+  // A word's own text, without the sum and the words said only to a screen reader.
+  const word = (l) => l.querySelector(".word").textContent;
+  const words = (e) => [...e.querySelectorAll(".chain > li")].map(word);
   const ids = (sel) => [...document.querySelectorAll(sel)].map((e) => Number(e.dataset.bucket));
   return {
     buckets: [...document.querySelectorAll("[data-bucket]")].map((e) => [Number(e.dataset.bucket), words(e)]),
@@ -76,7 +78,7 @@ const kRead = `(() => {
       return style.backgroundColor + " " + style.outlineStyle;
     }),
     found: [...document.querySelectorAll("#buckets .chain > li.found")].map((l) => [
-      Number(l.closest("[data-bucket]").dataset.bucket), l.textContent,
+      Number(l.closest("[data-bucket]").dataset.bucket), word(l),
       wordLook(l)]),
     plainWords: [...document.querySelectorAll("#buckets .chain > li:not(.found)")].map(wordLook),
     fullest: ids("#fullest [data-bucket]"),
