@@ -215,7 +215,7 @@ function drawChart(table) {
     if (lastUsed !== null && lastUsed < table.size - 1) {
         const x = left + (Math.floor((lastUsed * cols) / table.size) + 1) * w;
         add("line", { x1: x, x2: x, y1: top, y2: H - bottom, stroke: "#161616",
-            "stroke-width": 2, class: "last-line" });
+            "stroke-width": 2, "stroke-dasharray": "2 4", class: "last-line" });
         const onLeft = x > W / 2;
         add("text", { x: onLeft ? x - 6 : x + 6, y: top + fs * 1.2, class: "axis last-label",
             "text-anchor": onLeft ? "end" : "start" }, `bucket ${lastUsed}: the last with a word`);
