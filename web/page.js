@@ -6,21 +6,46 @@
 
 // Up to this many buckets each gets a row; beyond, the spread is drawn.
 const kRowsUpTo = 256;
-// Output past this many lines is shown cut in the middle.
-const kShownLines = 400;
 const kFullestShown = 10;
+// What a run's worker keeps and sends, so that what the page draws and
+// holds follows what it shows, not how many words it is given.
+const kLimits = {
+    rowsUpTo: kRowsUpTo,
+    chartFrom: 20,
+    columns: 500,
+    firstWords: 12, // a chain's words drawn at first; the rest on demand
+    keptAChain: 1000, // a chain's words the worker keeps for that
+    keptWords: 2000000,
+    fullest: kFullestShown,
+    headLines: 200, // the output's lines shown, first and last
+    tailLines: 200,
+    lineChars: 2000,
+    errorLines: 100,
+    savedBytes: 64 << 20, // output kept to be saved
+};
+// A run that takes longer than this shows its progress.
+const kProgressAfterMs = 300;
+// The longest link the page offers; longer, it says so.
+const kLinkChars = 2000;
+// The program's own whitespace, the C locale's: what separates its words.
+const kBlanks = /[ \t\n\v\f\r]+/;
 
 const $ = (id) => document.getElementById(id);
 const sizeBox = $("size");
 const wordsBox = $("words");
 const fileBox = $("file");
 const encoder = new TextEncoder();
-const decoder = new TextDecoder("utf-8");
 
-let fileBytes = null; // the chosen word list, fed in place of the words
+let chosenFile = null; // the chosen word list, fed in place of the words
 let pending = 0; // the newest input's number; older runs are dropped
 let timer = null;
 let savedUrl = null;
+// Which program runs: main.cpp, or its copy with the hash of 31.
+const programs = {
+    sum: { name: "main.cpp", numbers: "character sum" },
+    31: { name: "the hash of 31", numbers: "hash of 31, h = (h \u00b7 31 + c) mod M" },
+};
+let program = "sum";
 
 function el(tag, attrs, text) {
     const e = document.createElement(tag);
@@ -35,62 +60,42 @@ const plural = (n, one, many) =>
     n.toLocaleString("en") + " " + (n === 1 ? one : many);
 
 // What the program reads: the size as typed and Enter, then the words and
-// Enter, then the end of input.
-function standardInput() {
-    const words = fileBytes || encoder.encode(wordsBox.value + "\n");
-    const size = encoder.encode(sizeBox.value + "\n");
-    const input = new Uint8Array(size.length + words.length);
-    input.set(size);
-    input.set(words, size.length);
-    return input;
+// Enter, or the file's bytes, then the end of input.
+function runMessage() {
+    return {
+        type: "run",
+        program,
+        sizeLine: sizeBox.value + "\n",
+        words: chosenFile ? null : encoder.encode(wordsBox.value + "\n"),
+        file: chosenFile,
+        limits: kLimits,
+    };
 }
 
-// The table, read from the program's lines: the announcement gives the
-// size, each trace line a word, the result line after it that word's
-// bucket. A trace line may follow a prompt on the same line.
-function readTable(text) {
-    const table = { size: 0, chains: new Map(), words: 0, last: null };
-    let word = null;
-    for (const line of text.split("\n")) {
-        let m = /bucket IDs from zero to (\d+)$/.exec(line);
-        if (m) {
-            table.size = Number(m[1]) + 1;
-            continue;
-        }
-        m = /character sum of ([^ ]*) is (\d+)\(before modulo\)$/.exec(line);
-        if (m) {
-            word = m[1];
-            continue;
-        }
-        m = /^Your word hashed to (\d+)$/.exec(line);
-        if (m && word !== null) {
-            const id = Number(m[1]);
-            if (!table.chains.has(id))
-                table.chains.set(id, []);
-            table.chains.get(id).push(word);
-            table.last = { word, id };
-            table.words++;
-            word = null;
-        }
-    }
-    return table;
-}
-
-function chainList(words, found) {
+// A chain's words; past those drawn, a button asks for the rest.
+function chainList(id, chain, found) {
     const ol = el("ol", { class: "chain" });
-    words.forEach((w, i) => {
+    chain.words.forEach((w, i) => {
         const li = el("li", {}, w);
         if (i === found)
             li.className = "found";
         ol.append(li);
     });
-    return ol;
-}
-
-function fullestOf(table, n) {
-    return [...table.chains.entries()]
-        .sort((a, b) => b[1].length - a[1].length || a[0] - b[0])
-        .slice(0, n);
+    if (chain.count <= chain.words.length)
+        return ol;
+    const wrap = el("div", { class: "chain-wrap" });
+    const more = el("button", { type: "button", class: "more", "data-more": String(id) },
+        `and ${(chain.count - chain.words.length).toLocaleString("en")} more`);
+    more.addEventListener("click", () => askBucket(id, (all) => {
+        const list = chainList(id, { count: all.words.length, words: all.words }, found);
+        const items = [list];
+        if (all.count > all.words.length)
+            items.push(el("p", { class: "note" }, `The first ${all.words.length.toLocaleString("en")} ` +
+                `of its ${plural(all.count, "word", "words")}.`));
+        wrap.replaceChildren(...items);
+    }));
+    wrap.append(ol, more);
+    return wrap;
 }
 
 // Words per bucket, with two figures that say something when it is small.
@@ -103,6 +108,9 @@ function drawSummary(table) {
     const box = $("summary");
     box.replaceChildren();
     const shown = loadFactor(table);
+    const p0 = el("p", { class: "numbers" }, "Bucket numbers by the " +
+        programs[program].numbers + ".");
+    box.append(p0);
     const p1 = el("p");
     p1.append(plural(table.words, "word", "words") + " in " +
         plural(table.size, "bucket", "buckets") + ": a load factor of ",
@@ -110,20 +118,18 @@ function drawSummary(table) {
     box.append(p1);
     if (!table.words)
         return;
-    const [top] = fullestOf(table, 1);
-    box.append(el("p", {}, "Used " + table.chains.size.toLocaleString("en") +
+    const [top] = table.fullest;
+    box.append(el("p", {}, "Used " + table.used.toLocaleString("en") +
         " of " + plural(table.size, "bucket", "buckets") + "; the fullest, bucket " +
-        top[0] + ", holds " + plural(top[1].length, "word", "words") + "."));
+        top.id + ", holds " + plural(top.count, "word", "words") + "."));
 
     // A chained table compares the word with its bucket's words in turn.
-    const { word, id } = table.last;
-    const chain = table.chains.get(id);
-    const n = chain.indexOf(word) + 1;
+    const { word, id, comparisons: n, before } = table.last;
     const p3 = el("p");
     p3.append("A lookup of ", el("strong", {}, word), " searches bucket ",
         el("strong", {}, String(id)));
     if (n <= 6)
-        p3.append(" and compares it with " + chain.slice(0, n).join(", then ") + ": " +
+        p3.append(" and compares it with " + before.join(", then ") + ": " +
             plural(n, "comparison", "comparisons") + ".");
     else
         p3.append(` and finds it at comparison ${n.toLocaleString("en")}.`);
@@ -135,11 +141,12 @@ function drawRows(table) {
     const items = [];
     const { word, id: lastId } = table.last || {};
     for (let b = 0; b < table.size; b++) {
-        const words = table.chains.get(b) || [];
-        const li = el("li", { class: "bucket", "data-bucket": String(b) });
+        const chain = table.rows[b];
+        const li = el("li", { class: "bucket", "data-bucket": String(b),
+            "data-count": String(chain.count) });
         li.append(el("span", { class: "id" }, String(b)));
-        const found = b === lastId ? words.indexOf(word) : -1;
-        li.append(chainList(words, found));
+        const found = b === lastId ? table.last.comparisons - 1 : -1;
+        li.append(chainList(b, chain, found));
         if (b === lastId)
             li.classList.add("looked-up");
         items.push(li);
@@ -148,17 +155,9 @@ function drawRows(table) {
 }
 
 function drawChart(table) {
-    const cols = Math.min(table.size, 500);
-    const first = (c) => Math.ceil((c * table.size) / cols);
-    const sums = new Float64Array(cols);
-    for (const [id, words] of table.chains)
-        sums[Math.floor((id * cols) / table.size)] += words.length;
-    let most = 0;
-    const means = Array.from(sums, (s, c) => {
-        const m = s / (first(c + 1) - first(c));
-        most = Math.max(most, m);
-        return m;
-    });
+    const means = table.columns;
+    const cols = means.length;
+    const most = means.reduce((a, b) => Math.max(a, b), 0);
     // Drawn at the width it is shown at, so that its text is as large as
     // the page's.
     const W = Math.max(400, $("chart").clientWidth || 1000);
@@ -170,17 +169,11 @@ function drawChart(table) {
     svg.setAttribute("viewBox", `0 0 ${W} ${H}`);
     svg.setAttribute("role", "img");
     const lf = table.words / table.size;
-    const [top1] = fullestOf(table, 1);
+    const [top1] = table.fullest;
     svg.setAttribute("aria-label", `Words per bucket over the ${table.size} buckets, ` +
-        `in ${cols} columns: ${table.chains.size} buckets are used, the fullest, ` +
-        `bucket ${top1 ? top1[0] : 0}, holds ${top1 ? top1[1].length : 0}; ` +
+        `in ${cols} columns: ${table.used} buckets are used, the fullest, ` +
+        `bucket ${top1 ? top1.id : 0}, holds ${top1 ? top1.count : 0}; ` +
         `a load factor of ${loadFactor(table)} is drawn as a dashed line.`);
-    let d = "";
-    means.forEach((m, c) => {
-        if (m > 0)
-            d += `M${(left + c * w).toFixed(2)} ${H - bottom}V${y(m).toFixed(2)}` +
-                `h${Math.max(w, 1).toFixed(2)}V${H - bottom}z`;
-    });
     const add = (tag, attrs, text) => {
         const e = document.createElementNS(ns, tag);
         for (const k in attrs)
@@ -189,7 +182,14 @@ function drawChart(table) {
             e.textContent = text;
         svg.append(e);
     };
-    add("path", { d, fill: "#0b4f9c" });
+    // A column a rectangle, so that each can be read back and checked.
+    means.forEach((m, c) => {
+        if (m > 0)
+            add("rect", { class: "column", "data-column": String(c),
+                x: (left + c * w).toFixed(2), y: y(m).toFixed(2),
+                width: Math.max(w, 1).toFixed(2), height: (H - bottom - y(m)).toFixed(2),
+                fill: "#0b4f9c" });
+    });
     add("line", { x1: left, x2: W - left, y1: H - bottom, y2: H - bottom, stroke: "#4a4a4a" });
     if (lf <= most)
         add("line", { x1: left, x2: W - left, y1: y(lf), y2: y(lf), stroke: "#c25400",
@@ -213,19 +213,19 @@ function drawChart(table) {
     $("chart").replaceChildren(figure);
 }
 
-function bucketDetails(id, words, open) {
-    const d = el("details", { class: "bucket", "data-bucket": String(id) });
+function bucketDetails(id, chain, open) {
+    const d = el("details", { class: "bucket", "data-bucket": String(id),
+        "data-count": String(chain.count) });
     d.open = open;
-    d.append(el("summary", {}, `bucket ${id}: ` + plural(words.length, "word", "words")),
-        chainList(words, -1));
+    d.append(el("summary", {}, `bucket ${id}: ` + plural(chain.count, "word", "words")),
+        chainList(id, chain, -1));
     return d;
 }
 
 let shownTable = null;
 
 function drawSpread(table) {
-    const fullest = fullestOf(table, kFullestShown);
-    $("fullest").replaceChildren(...fullest.map(([id, words]) => bucketDetails(id, words, false)));
+    $("fullest").replaceChildren(...table.fullest.map((c) => bucketDetails(c.id, c, false)));
     shownTable = table;
     $("shown").replaceChildren();
     if (table.last)
@@ -244,51 +244,58 @@ $("lookup-form").addEventListener("submit", (e) => {
             `The buckets are 0 to ${shownTable.size - 1}.`));
         return;
     }
-    box.replaceChildren(bucketDetails(id, shownTable.chains.get(id) || [], true));
+    askBucket(id, (chain) => {
+        const first = { count: chain.count, words: chain.words.slice(0, kLimits.firstWords) };
+        box.replaceChildren(bucketDetails(id, first, true));
+    });
 });
 
-function drawOutput(text, run) {
-    const lines = text.split("\n");
+function drawOutput(table) {
     const pre = $("stdout");
-    let note = `exit status ${run.status}. Typed input is not echoed, ` +
+    let note = `exit status ${table.status}. Typed input is not echoed, ` +
         "so each answer follows its prompt on the same line.";
-    let shown = lines;
-    if (lines.length > kShownLines) {
-        const half = kShownLines / 2;
-        shown = [...lines.slice(0, half),
-            `\u2026 ${(lines.length - kShownLines).toLocaleString("en")} more lines \u2026`,
-            ...lines.slice(-half)];
-        note = `${plural(run.out.length, "byte", "bytes")} in ` +
-            `${lines.length.toLocaleString("en")} lines, cut in the middle; ` + note;
+    let shown = table.head.concat(table.tail);
+    const hidden = table.lines - shown.length;
+    if (hidden > 0) {
+        shown = [...table.head,
+            `\u2026 ${hidden.toLocaleString("en")} more lines \u2026`, ...table.tail];
     }
+    if (hidden > 0 || table.cut)
+        note = `${plural(table.bytes, "byte", "bytes")} in ` +
+            `${table.lines.toLocaleString("en")} lines, cut in the middle; ` + note;
     // A line a block, each but the last with its newline, so that the text
     // is the output's own.
     pre.replaceChildren(...shown.map((l, i) =>
         el("span", {}, i < shown.length - 1 ? l + "\n" : l)));
     if (savedUrl)
         URL.revokeObjectURL(savedUrl);
-    savedUrl = URL.createObjectURL(new Blob([run.out], { type: "text/plain" }));
+    savedUrl = table.saved ? URL.createObjectURL(table.saved) : null;
     const noteBox = $("output-note");
     noteBox.replaceChildren(note.charAt(0).toUpperCase() + note.slice(1), " ",
-        el("a", { href: savedUrl, download: "simple-hash-output.txt" }, "Save all of it."));
+        savedUrl ? el("a", { href: savedUrl, download: "simple-hash-output.txt" }, "Save all of it.")
+            : "It is too long to keep here for saving.");
 }
 
-function drawMessages(run, table) {
+function drawMessages(table) {
     const box = $("messages");
-    const text = decoder.decode(run.err);
-    const messages = text.split("\n").filter((l) => l !== "");
+    const messages = table.errors.filter((l) => l !== "");
     const items = messages.map((m) => el("p", { class: "message" }, m));
-    if (!table.size && messages.length > 1 && fileBytes === null && wordsBox.value.trim())
+    if (table.errorLines > table.errors.length)
+        items.push(el("p", { class: "note" }, `and ${(table.errorLines - table.errors.length)
+            .toLocaleString("en")} more lines of messages`));
+    if (table.readError)
+        items.push(el("p", { class: "message page-message" }, `The file \u201c${chosenFile.name}\u201d ` +
+            `could not be read after ${plural(Math.max(0, table.read - runSizeLength), "byte", "bytes")}: ` +
+            `${table.readError}. The program was told its input failed.`));
+    if (!table.size && messages.length > 1 && chosenFile === null && wordsBox.value.trim())
         items.push(el("p", { class: "note" }, "After a refused size the program " +
             "asks again, and reads the next line, your words, as the size."));
     box.replaceChildren(...items);
 }
 
-function draw(run) {
-    const text = decoder.decode(run.out);
-    const table = readTable(text);
-    drawMessages(run, table);
-    drawOutput(text, run);
+function draw(table) {
+    drawMessages(table);
+    drawOutput(table);
     const rows = table.size > 0 && table.size <= kRowsUpTo;
     $("summary").replaceChildren();
     if (table.size)
@@ -307,57 +314,156 @@ function draw(run) {
     else
         $("chart").replaceChildren();
     $("spread").hidden = !(table.size > kRowsUpTo);
+    // Nothing of an earlier run stays, hidden or not.
+    $("fullest").replaceChildren();
+    $("shown").replaceChildren();
+    shownTable = null;
     if (table.size > kRowsUpTo)
         drawSpread(table);
 }
 
+// The words as the program splits them, on the C locale's whitespace only:
+// a no-break space, say, stays inside its word.
 function updateLink() {
     const link = $("share");
-    const words = wordsBox.value.trim().replace(/\s+/g, " ");
+    const words = wordsBox.value.split(kBlanks).filter((w) => w !== "").join(" ");
     const query = new URLSearchParams({ size: sizeBox.value });
-    if (fileBytes === null && words.length <= 2000)
+    if (program !== "sum")
+        query.set("hash", program);
+    const size = "?" + query.toString();
+    if (chosenFile === null)
         query.set("words", words);
-    link.href = "?" + query.toString();
-    link.textContent = fileBytes === null ? "A link to this table" :
-        "A link to this size (the word list stays here)";
+    const full = "?" + query.toString();
+    if (chosenFile !== null) {
+        link.href = size;
+        link.textContent = "A link to this size (the word list stays here)";
+    } else if (full.length > kLinkChars) {
+        link.href = size;
+        link.textContent = `A link to this size only: the words would make it ` +
+            `${full.length.toLocaleString("en")} characters long, and a link here ` +
+            `holds ${kLinkChars.toLocaleString("en")}`;
+    } else {
+        link.href = full;
+        link.textContent = "A link to this table";
+    }
 }
 
-// Each input gets a fresh instance of the program; only the newest input's
-// run is drawn.
+// The programs run in a worker started from the page's own script. A new
+// input while one runs ends that worker, run and all; an idle one is kept,
+// with the table it read, to answer for a bucket's words.
+const workerUrl = URL.createObjectURL(new Blob([window.simpleHashScript],
+    { type: "text/javascript" }));
+let worker = null;
+let busy = false;
+let bucketAsked = new Map(); // bucket -> what to do with its words
+let runSizeLength = 0;
+
+function askBucket(id, then) {
+    if (!worker || busy)
+        return;
+    bucketAsked.set(id, then);
+    worker.postMessage({ type: "bucket", id });
+}
+
+function showProgress(m) {
+    const box = $("progress");
+    box.hidden = false;
+    $("layout").classList.add("stale");
+    $("layout").setAttribute("aria-busy", "true");
+    const bar = $("progress-bar");
+    const what = `Running ${programs[program].name}`;
+    if (m) {
+        bar.max = m.total;
+        bar.value = m.read;
+        $("progress-text").textContent = `${what}: ${plural(m.read, "byte", "bytes")} of ` +
+            `${m.total.toLocaleString("en")} read, ${plural(m.words, "word", "words")} answered. ` +
+            "The table below is the one before.";
+    } else
+        $("progress-text").textContent = `${what}\u2026 The table below is the one before.`;
+}
+
+function hideProgress() {
+    $("progress").hidden = true;
+    $("layout").classList.remove("stale");
+    $("layout").removeAttribute("aria-busy");
+}
+
 function run() {
     const mine = ++pending;
     timer = null;
-    document.documentElement.dataset.state = "running";
+    const root = document.documentElement;
+    root.dataset.state = "running";
     updateLink();
-    const input = standardInput();
+    const message = runMessage();
+    runSizeLength = encoder.encode(message.sizeLine).length;
+    if (worker && busy) {
+        worker.terminate();
+        worker = null;
+        root.dataset.ended = Number(root.dataset.ended || 0) + 1;
+    }
+    if (!worker)
+        worker = new Worker(workerUrl);
+    busy = true;
+    bucketAsked = new Map();
     const start = performance.now();
-    runWithBytes(createSimpleHash, input).then((result) => {
-        if (mine !== pending)
-            return;
-        const ran = performance.now();
-        draw(result);
-        const drawn = performance.now();
-        const root = document.documentElement;
-        root.dataset.runs = Number(root.dataset.runs || 0) + 1;
-        root.dataset.runMs = Math.round(ran - start);
-        root.dataset.drawMs = Math.round(drawn - ran);
-        $("timing").textContent = `The program ran in ${Math.round(ran - start)} ms; ` +
-            `the page drew its answer in ${Math.round(drawn - ran)} ms.`;
+    let slow = false;
+    let lastProgress = null;
+    const slowTimer = setTimeout(() => {
+        slow = true;
+        showProgress(lastProgress);
+    }, kProgressAfterMs);
+    const finish = () => {
+        busy = false;
+        clearTimeout(slowTimer);
+        hideProgress();
         if (timer === null)
             root.dataset.state = "idle";
-    }).catch((e) => {
+    };
+    worker.onmessage = (e) => {
+        const m = e.data;
         if (mine !== pending)
             return;
+        if (m.type === "progress") {
+            lastProgress = m;
+            if (slow)
+                showProgress(m);
+        } else if (m.type === "done") {
+            const ran = performance.now();
+            finish();
+            draw(m.result);
+            const drawn = performance.now();
+            root.dataset.runs = Number(root.dataset.runs || 0) + 1;
+            root.dataset.runMs = Math.round(ran - start);
+            root.dataset.drawMs = Math.round(drawn - ran);
+            $("timing").textContent = `The program ran in ${Math.round(ran - start)} ms; ` +
+                `the page drew its answer in ${Math.round(drawn - ran)} ms.`;
+        } else if (m.type === "bucket") {
+            const then = bucketAsked.get(m.id);
+            bucketAsked.delete(m.id);
+            if (then)
+                then(m);
+        } else if (m.type === "crash") {
+            finish();
+            $("messages").replaceChildren(el("p", { class: "message" },
+                "The program stopped: " + m.message));
+        }
+    };
+    worker.onerror = (e) => {
+        if (mine !== pending)
+            return;
+        e.preventDefault();
+        finish();
+        worker = null;
         $("messages").replaceChildren(el("p", { class: "message" },
-            "The program stopped: " + e));
-        document.documentElement.dataset.state = "idle";
-    });
+            "The program stopped: " + e.message));
+    };
+    worker.postMessage(message);
 }
 
 function soon() {
     clearTimeout(timer);
     document.documentElement.dataset.state = "typing";
-    const large = fileBytes !== null || wordsBox.value.length > 100000;
+    const large = chosenFile !== null || wordsBox.value.length > 100000;
     timer = setTimeout(run, large ? 400 : 120);
 }
 
@@ -377,20 +483,18 @@ fileBox.addEventListener("change", () => {
     const file = fileBox.files[0];
     if (!file)
         return;
-    document.documentElement.dataset.state = "reading";
-    file.arrayBuffer().then((buffer) => {
-        fileBytes = new Uint8Array(buffer);
-        wordsBox.disabled = true;
-        $("from-file").hidden = false;
-        $("from-file").textContent = `The file \u201c${file.name}\u201d, ` +
-            plural(fileBytes.length, "byte", "bytes") + ", goes in place of these words.";
-        $("forget-file").hidden = false;
-        run();
-    });
+    // The worker reads the file as the program asks for it.
+    chosenFile = file;
+    wordsBox.disabled = true;
+    $("from-file").hidden = false;
+    $("from-file").textContent = `The file \u201c${file.name}\u201d, ` +
+        plural(file.size, "byte", "bytes") + ", goes in place of these words.";
+    $("forget-file").hidden = false;
+    run();
 });
 
 $("forget-file").addEventListener("click", () => {
-    fileBytes = null;
+    chosenFile = null;
     fileBox.value = "";
     wordsBox.disabled = false;
     $("from-file").hidden = true;
@@ -400,6 +504,8 @@ $("forget-file").addEventListener("click", () => {
 });
 
 const query = new URLSearchParams(location.search);
+if (query.get("hash") in programs)
+    program = query.get("hash");
 if (query.has("size") || query.has("words")) {
     sizeBox.value = query.get("size") || "";
     wordsBox.value = query.get("words") || "";
