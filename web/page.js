@@ -6,21 +6,46 @@
 
 // Up to this many buckets each gets a row; beyond, the spread is drawn.
 const kRowsUpTo = 256;
-// Output past this many lines is shown cut in the middle.
-const kShownLines = 400;
 const kFullestShown = 10;
+// What a run's worker keeps and sends, so that what the page draws and
+// holds follows what it shows, not how many words it is given.
+const kLimits = {
+    rowsUpTo: kRowsUpTo,
+    chartFrom: 20,
+    columns: 500,
+    firstWords: 12, // a chain's words drawn at first; the rest on demand
+    keptAChain: 1000, // a chain's words the worker keeps for that
+    keptWords: 2000000,
+    fullest: kFullestShown,
+    headLines: 200, // the output's lines shown, first and last
+    tailLines: 200,
+    lineChars: 2000,
+    errorLines: 100,
+    savedBytes: 64 << 20, // output kept to be saved
+};
+// A run that takes longer than this shows its progress.
+const kProgressAfterMs = 300;
+// The longest link the page offers; longer, it says so.
+const kLinkChars = 2000;
+// The program's own whitespace, the C locale's: what separates its words.
+const kBlanks = /[ \t\n\v\f\r]+/;
 
 const $ = (id) => document.getElementById(id);
 const sizeBox = $("size");
 const wordsBox = $("words");
 const fileBox = $("file");
 const encoder = new TextEncoder();
-const decoder = new TextDecoder("utf-8");
 
-let fileBytes = null; // the chosen word list, fed in place of the words
+let chosenFile = null; // the chosen word list, fed in place of the words
 let pending = 0; // the newest input's number; older runs are dropped
 let timer = null;
 let savedUrl = null;
+// Which program runs: main.cpp, or its copy with the hash of 31.
+const programs = {
+    sum: { name: "main.cpp", numbers: "character sum" },
+    31: { name: "the hash of 31", numbers: "hash of 31, h = (h \u00b7 31 + c) mod M" },
+};
+let program = "sum";
 
 function el(tag, attrs, text) {
     const e = document.createElement(tag);
@@ -35,70 +60,43 @@ const plural = (n, one, many) =>
     n.toLocaleString("en") + " " + (n === 1 ? one : many);
 
 // What the program reads: the size as typed and Enter, then the words and
-// Enter, then the end of input.
-function standardInput() {
-    const words = fileBytes || encoder.encode(wordsBox.value + "\n");
-    const size = encoder.encode(sizeBox.value + "\n");
-    const input = new Uint8Array(size.length + words.length);
-    input.set(size);
-    input.set(words, size.length);
-    return input;
+// Enter, or the file's bytes, then the end of input.
+function runMessage() {
+    return {
+        type: "run",
+        program,
+        sizeLine: sizeBox.value + "\n",
+        words: chosenFile ? null : encoder.encode(wordsBox.value + "\n"),
+        file: chosenFile,
+        limits: { ...kLimits, turns: stepLimit() },
+    };
 }
 
-// The table, read from the program's lines: the announcement gives the
-// size, each trace line a word, the result line after it that word's
-// bucket. A trace line may follow a prompt on the same line.
-function readTable(text) {
-    const table = { size: 0, chains: new Map(), words: 0, last: null, turns: [] };
-    let word = null;
-    let sum = null;
-    let trace = null;
-    for (const line of text.split("\n")) {
-        let m = /bucket IDs from zero to (\d+)$/.exec(line);
-        if (m) {
-            table.size = Number(m[1]) + 1;
-            continue;
-        }
-        m = /character sum of ([^ ]*) is (\d+)\(before modulo\)$/.exec(line);
-        if (m) {
-            word = m[1];
-            sum = m[2];
-            trace = m[0];
-            continue;
-        }
-        m = /^Your word hashed to (\d+)$/.exec(line);
-        if (m && word !== null) {
-            const id = Number(m[1]);
-            if (!table.chains.has(id))
-                table.chains.set(id, []);
-            table.chains.get(id).push(word);
-            table.last = { word, id, sum, trace, result: line };
-            table.turns.push(table.last);
-            table.words++;
-            word = null;
-        }
-    }
-    return table;
-}
-
-function chainList(words, found, sums) {
+// A chain's words; past those drawn, a button asks for the rest.
+function chainList(id, chain, found) {
     const ol = el("ol", { class: "chain" });
-    words.forEach((w, i) => {
+    chain.words.forEach((w, i) => {
         const li = el("li");
-        li.append(el("span", { class: "word" }, w));
-        if (sums)
-            li.append(sumOf(sums[i]));
+        li.append(el("span", { class: "word" }, w), sumOf(chain.sums[i]));
         if (i === found)
             markFound(li);
         ol.append(li);
     });
-    return ol;
-}
-
-function fullestOf(table, n) {
-    return [...table.chains.entries()]
-        .sort((a, b) => b[1].length - a[1].length || a[0] - b[0])
-        .slice(0, n);
+    if (chain.count <= chain.words.length)
+        return ol;
+    const wrap = el("div", { class: "chain-wrap" });
+    const more = el("button", { type: "button", class: "more", "data-more": String(id) },
+        `and ${(chain.count - chain.words.length).toLocaleString("en")} more`);
+    more.addEventListener("click", () => askBucket(id, (all) => {
+        const list = chainList(id, { count: all.words.length, words: all.words, sums: all.sums }, found);
+        const items = [list];
+        if (all.count > all.words.length)
+            items.push(el("p", { class: "note" }, `The first ${all.words.length.toLocaleString("en")} ` +
+                `of its ${plural(all.count, "word", "words")}.`));
+        wrap.replaceChildren(...items);
+    }));
+    wrap.append(ol, more);
+    return wrap;
 }
 
 // Words per bucket, with two figures that say something when it is small.
@@ -111,6 +109,9 @@ function drawSummary(table) {
     const box = $("summary");
     box.replaceChildren();
     const shown = loadFactor(table);
+    const p0 = el("p", { class: "numbers" }, "Bucket numbers by the " +
+        programs[program].numbers + ".");
+    box.append(p0);
     const p1 = el("p");
     p1.append(plural(table.words, "word", "words") + " in " +
         plural(table.size, "bucket", "buckets") + ": a load factor of ",
@@ -118,24 +119,22 @@ function drawSummary(table) {
     box.append(p1);
     if (!table.words)
         return;
-    const [top] = fullestOf(table, 1);
-    box.append(el("p", {}, "Used " + table.chains.size.toLocaleString("en") +
+    const [top] = table.fullest;
+    box.append(el("p", {}, "Used " + table.used.toLocaleString("en") +
         " of " + plural(table.size, "bucket", "buckets") + "; the fullest, bucket " +
-        top[0] + ", holds " + plural(top[1].length, "word", "words") + "."));
+        top.id + ", holds " + plural(top.count, "word", "words") + "."));
 
     // A chained table compares the word with its bucket's words in turn.
-    const { word, id } = table.last;
-    const chain = table.chains.get(id);
-    const n = chain.indexOf(word) + 1;
+    const { word, id, comparisons: n, before } = table.last;
     const p3 = el("p");
     p3.append("A lookup of ", el("strong", {}, word), " searches bucket ",
-        el("strong", {}, String(id)), " (", formula(table, table.last), ")");
+        el("strong", {}, String(id)));
     if (n <= 6)
-        p3.append(" and compares it with " + chain.slice(0, n).join(", then ") + ": " +
+        p3.append(" and compares it with " + before.join(", then ") + ": " +
             plural(n, "comparison", "comparisons") + ".");
     else
         p3.append(` and finds it at comparison ${n.toLocaleString("en")}.`);
-    box.append(p3);
+    box.append(p3, whyThisBucket(table));
 }
 
 function drawRows(table) {
@@ -143,11 +142,12 @@ function drawRows(table) {
     const items = [];
     const { word, id: lastId } = table.last || {};
     for (let b = 0; b < table.size; b++) {
-        const words = table.chains.get(b) || [];
-        const li = el("li", { class: "bucket", "data-bucket": String(b) });
+        const chain = table.rows[b];
+        const li = el("li", { class: "bucket", "data-bucket": String(b),
+            "data-count": String(chain.count) });
         li.append(el("span", { class: "id" }, String(b)));
-        const found = b === lastId ? words.indexOf(word) : -1;
-        li.append(chainList(words, found, table.sums && table.sums.get(b)));
+        const found = b === lastId ? table.last.comparisons - 1 : -1;
+        li.append(chainList(b, chain, found));
         if (b === lastId)
             markLookedUp(li);
         items.push(li);
@@ -156,17 +156,9 @@ function drawRows(table) {
 }
 
 function drawChart(table) {
-    const cols = Math.min(table.size, 500);
-    const first = (c) => Math.ceil((c * table.size) / cols);
-    const sums = new Float64Array(cols);
-    for (const [id, words] of table.chains)
-        sums[Math.floor((id * cols) / table.size)] += words.length;
-    let most = 0;
-    const means = Array.from(sums, (s, c) => {
-        const m = s / (first(c + 1) - first(c));
-        most = Math.max(most, m);
-        return m;
-    });
+    const means = table.columns;
+    const cols = means.length;
+    const most = means.reduce((a, b) => Math.max(a, b), 0);
     // Drawn at the width it is shown at, so that its text is as large as
     // the page's.
     const W = Math.max(400, $("chart").clientWidth || 1000);
@@ -182,18 +174,11 @@ function drawChart(table) {
     svg.setAttribute("viewBox", `0 0 ${W} ${H}`);
     svg.setAttribute("role", "img");
     const lf = table.words / table.size;
-    const [top1] = fullestOf(table, 1);
-    const lastUsed = lastUsedBucket(table);
+    const [top1] = table.fullest;
     svg.setAttribute("aria-label", `Words per bucket over the ${table.size} buckets, ` +
-        `in ${cols} columns: ${table.chains.size} buckets are used, the fullest, ` +
-        `bucket ${top1 ? top1[0] : 0}, holds ${top1 ? top1[1].length : 0}; ` +
-        `a load factor of ${loadFactor(table)} is drawn as a dashed line. ` + whereWordsAre(table, lastUsed));
-    let d = "";
-    means.forEach((m, c) => {
-        if (m > 0)
-            d += `M${(left + c * w).toFixed(2)} ${H - bottom}V${y(m).toFixed(2)}` +
-                `h${Math.max(w, 1).toFixed(2)}V${H - bottom}z`;
-    });
+        `in ${cols} columns: ${table.used} buckets are used, the fullest, ` +
+        `bucket ${top1 ? top1.id : 0}, holds ${top1 ? top1.count : 0}; ` +
+        `a load factor of ${loadFactor(table)} is drawn as a dashed line. ` + whereWordsAre(table));
     const add = (tag, attrs, text) => {
         const e = document.createElementNS(ns, tag);
         for (const k in attrs)
@@ -202,19 +187,27 @@ function drawChart(table) {
             e.textContent = text;
         svg.append(e);
     };
+    // A column a rectangle, so that each can be read back and checked.
+    means.forEach((m, c) => {
+        if (m > 0)
+            add("rect", { class: "column", "data-column": String(c),
+                x: (left + c * w).toFixed(2), y: y(m).toFixed(2),
+                width: Math.max(w, 1).toFixed(2), height: (H - bottom - y(m)).toFixed(2),
+                fill: kBars });
+    });
     // Bars, axis and lines at 3:1 or more against each other and the panel.
-    add("path", { d, fill: "#3d7cc9", class: "bars" });
-    add("line", { x1: left, x2: W - left, y1: H - bottom, y2: H - bottom, stroke: "#161616",
+    add("line", { x1: left, x2: W - left, y1: H - bottom, y2: H - bottom, stroke: kInk,
         class: "axis-line" });
     if (lf <= most)
-        add("line", { x1: left, x2: W - left, y1: y(lf), y2: y(lf), stroke: "#161616",
+        add("line", { x1: left, x2: W - left, y1: y(lf), y2: y(lf), stroke: kInk,
             "stroke-width": 3, "stroke-dasharray": "8 6", class: "load-line" });
     add("text", { x: left, y: H - bottom + fs * 1.5, class: "axis" }, "bucket 0");
     add("text", { x: W - left, y: H - bottom + fs * 1.5, class: "axis", "text-anchor": "end" },
         `bucket ${table.size - 1}`);
+    const lastUsed = table.lastUsed;
     if (lastUsed !== null && lastUsed < table.size - 1) {
         const x = left + (Math.floor((lastUsed * cols) / table.size) + 1) * w;
-        add("line", { x1: x, x2: x, y1: top, y2: H - bottom, stroke: "#161616",
+        add("line", { x1: x, x2: x, y1: top, y2: H - bottom, stroke: kInk,
             "stroke-width": 2, "stroke-dasharray": "2 4", class: "last-line" });
         const onLeft = x > W / 2;
         add("text", { x: onLeft ? x - 6 : x + 6, y: top + fs * 1.2, class: "axis last-label",
@@ -230,26 +223,25 @@ function drawChart(table) {
         `to bucket ${table.size - 1} on the right` + (per > 1 ? `, each column the ` +
         `average of ${per.toFixed(Number.isInteger(per) ? 0 : 1)} buckets` : "") +
         ". The dashed line is the load factor: where every bucket would be if " +
-        "the words were spread evenly. " + whereWordsAre(table, lastUsed));
+        "the words were spread evenly. " + whereWordsAre(table));
     const figure = el("figure");
     figure.append(svg, caption);
     $("chart").replaceChildren(figure);
 }
 
-function bucketDetails(id, words, open, sums) {
-    const d = el("details", { class: "bucket", "data-bucket": String(id) });
+function bucketDetails(id, chain, open) {
+    const d = el("details", { class: "bucket", "data-bucket": String(id),
+        "data-count": String(chain.count) });
     d.open = open;
-    d.append(el("summary", {}, `bucket ${id}: ` + plural(words.length, "word", "words")),
-        chainList(words, -1, sums));
+    d.append(el("summary", {}, `bucket ${id}: ` + plural(chain.count, "word", "words")),
+        chainList(id, chain, -1));
     return d;
 }
 
 let shownTable = null;
 
 function drawSpread(table) {
-    const fullest = fullestOf(table, kFullestShown);
-    $("fullest").replaceChildren(...fullest.map(([id, words]) =>
-        bucketDetails(id, words, false, table.sums && table.sums.get(id))));
+    $("fullest").replaceChildren(...table.fullest.map((c) => bucketDetails(c.id, c, false)));
     shownTable = table;
     $("shown").replaceChildren();
     if (table.last)
@@ -270,68 +262,90 @@ $("lookup-form").addEventListener("submit", (e) => {
         return;
     }
     fieldError($("show-bucket"), $("shown-error"), null);
-    const words = shownTable.chains.get(id) || [];
-    box.replaceChildren(bucketDetails(id, words, true, shownTable.sums && shownTable.sums.get(id)));
-    announce(`Bucket ${id} holds ` + plural(words.length, "word", "words") +
-        (words.length ? ": " + words.slice(0, 5).join(", ") + (words.length > 5 ? " and more." : ".") : "."));
+    askBucket(id, (chain) => {
+        const first = { count: chain.count, words: chain.words.slice(0, kLimits.firstWords),
+            sums: chain.sums.slice(0, kLimits.firstWords) };
+        box.replaceChildren(bucketDetails(id, first, true));
+        announceBucket(id, chain);
+    });
 });
 
-function drawOutput(text, run) {
-    const lines = text.split("\n");
+function drawOutput(table) {
     const pre = $("stdout");
-    let note = `exit status ${run.status}. Typed input is not echoed, ` +
+    let note = `exit status ${table.status}. Typed input is not echoed, ` +
         "so each answer follows its prompt on the same line.";
-    let shown = lines;
-    if (lines.length > kShownLines) {
-        const half = kShownLines / 2;
-        shown = [...lines.slice(0, half),
-            `\u2026 ${(lines.length - kShownLines).toLocaleString("en")} more lines \u2026`,
-            ...lines.slice(-half)];
-        note = `${plural(run.out.length, "byte", "bytes")} in ` +
-            `${lines.length.toLocaleString("en")} lines, cut in the middle; ` + note;
+    let shown = table.head.concat(table.tail);
+    const hidden = table.lines - shown.length;
+    if (hidden > 0) {
+        shown = [...table.head,
+            `\u2026 ${hidden.toLocaleString("en")} more lines \u2026`, ...table.tail];
     }
+    if (hidden > 0 || table.cut)
+        note = `${plural(table.bytes, "byte", "bytes")} in ` +
+            `${table.lines.toLocaleString("en")} lines, cut in the middle; ` + note;
     // A line a block, each but the last with its newline, so that the text
     // is the output's own.
     pre.replaceChildren(...shown.map((l, i) =>
         el("span", {}, i < shown.length - 1 ? l + "\n" : l)));
     if (savedUrl)
         URL.revokeObjectURL(savedUrl);
-    savedUrl = URL.createObjectURL(new Blob([run.out], { type: "text/plain" }));
+    savedUrl = table.saved ? URL.createObjectURL(table.saved) : null;
     const noteBox = $("output-note");
     noteBox.replaceChildren(note.charAt(0).toUpperCase() + note.slice(1), " ",
-        el("a", { href: savedUrl, download: "simple-hash-output.txt" }, "Save all of it."));
+        savedUrl ? el("a", { href: savedUrl, download: "simple-hash-output.txt" }, "Save all of it.")
+            : "It is too long to keep here for saving.");
 }
 
-function drawMessages(run, table) {
+function drawMessages(table) {
     const box = $("messages");
-    const text = decoder.decode(run.err);
-    const messages = text.split("\n").filter((l) => l !== "");
+    const messages = table.errors.filter((l) => l !== "");
     const items = messages.map((m) => el("p", { class: "message" }, m));
-    if (!table.size && messages.length > 1 && fileBytes === null && wordsBox.value.trim())
+    if (table.errorLines > table.errors.length)
+        items.push(el("p", { class: "note" }, `and ${(table.errorLines - table.errors.length)
+            .toLocaleString("en")} more lines of messages`));
+    if (table.readError)
+        items.push(el("p", { class: "message page-message" }, `The file \u201c${chosenFile.name}\u201d ` +
+            `could not be read after ${plural(Math.max(0, table.read - runSizeLength), "byte", "bytes")}: ` +
+            `${table.readError}. The program was told its input failed.`));
+    if (!table.size && messages.length > 1 && chosenFile === null && wordsBox.value.trim())
         items.push(el("p", { class: "note" }, "After a refused size the program " +
             "asks again, and reads the next line, your words, as the size."));
     box.replaceChildren(...items);
 }
 
 // The page in class: step by step, the presentation mode, what a screen
-// reader is told, and the table saved. All of it is drawn from the turns the
+// reader is told, and the table saved. All of it comes from the lines the
 // program printed; nothing here hashes.
 
-let fullTable = null; // the newest run's table, every turn of it
-let step = null; // how many turns are shown while stepping; null for all
+const kBars = "#3d7cc9"; // 3.9:1 on the panel; the ink 4.2:1 on it
+const kInk = "#161616";
+let lastTable = null; // the newest run's table, as drawn
+let step = null; // while stepping, how many of the words are in the table
+let stepAsked = false; // the run under way was asked for by a step
 let announceTimer = null;
 
 // The number a trace line shows beside a word, as a reader should hear it.
 function sumOf(sum) {
     const s = el("span", { class: "sum" });
-    s.append(el("span", { class: "vh" }, ", sum "), sum);
+    s.append(el("span", { class: "vh" }, program === "31" ? ", h " : ", sum "), sum);
     return s;
 }
 
 // "312 mod 13 = 0": the trace line's sum, the announced size, the result
-// line's bucket.
+// line's bucket. The hash of 31 prints h, already reduced at every letter.
 function formula(table, turn) {
-    return el("span", { class: "formula" }, `${turn.sum} mod ${table.size} = ${turn.id}`);
+    return el("span", { class: "formula" }, program === "31"
+        ? `h = ${turn.sum}, taken mod ${table.size} at every letter`
+        : `${turn.sum} mod ${table.size} = ${turn.id}`);
+}
+
+// Where the looked-up word's bucket comes from, in the program's numbers.
+function whyThisBucket(table) {
+    const { word, id, sum } = table.last;
+    const p = el("p", { class: "why" });
+    p.append(`Bucket ${id}, since the trace line gives ${word} `,
+        program === "31" ? "" : `the sum ${sum}, and `, formula(table, table.last), ".");
+    return p;
 }
 
 // Marked for the eye and, in words, for a screen reader.
@@ -348,33 +362,28 @@ function markLookedUp(li) {
 }
 
 // An error of a field is said with it, not only beside it.
-function fieldError(box, note, text) {
-    const ids = (box.getAttribute("aria-describedby") || "").split(" ")
-        .filter((i) => i && i !== note.id);
-    if (text) {
-        note.textContent = text;
-        note.hidden = false;
-        box.setAttribute("aria-invalid", "true");
-        ids.push(note.id);
-    } else {
-        note.hidden = true;
-        box.removeAttribute("aria-invalid");
-    }
+function describedBy(box, id, on) {
+    const ids = (box.getAttribute("aria-describedby") || "").split(" ").filter((i) => i && i !== id);
+    if (on)
+        ids.push(id);
     box.setAttribute("aria-describedby", ids.join(" "));
+    if (on)
+        box.setAttribute("aria-invalid", "true");
+    else
+        box.removeAttribute("aria-invalid");
 }
 
-// A refused size is the size box's error: the program's messages describe it.
-function markSizeField(table) {
-    const messages = $("messages");
-    const ids = (sizeBox.getAttribute("aria-describedby") || "").split(" ")
-        .filter((i) => i && i !== "messages");
-    if (!table.size && messages.childElementCount) {
-        sizeBox.setAttribute("aria-invalid", "true");
-        ids.push("messages");
-    } else {
-        sizeBox.removeAttribute("aria-invalid");
-    }
-    sizeBox.setAttribute("aria-describedby", ids.join(" "));
+function fieldError(box, note, text) {
+    note.textContent = text || "";
+    note.hidden = !text;
+    describedBy(box, note.id, !!text);
+}
+
+// A refused size is the size box's error, and a file that cannot be read
+// the file field's: the messages describe them.
+function markFields(table) {
+    describedBy(sizeBox, "messages", !table.size && table.errors.some((l) => l !== ""));
+    describedBy(fileBox, "messages", !!table.readError);
 }
 
 // One polite sentence, once the page has been quiet for a moment, so that
@@ -395,32 +404,33 @@ function inputChanged() {
 }
 
 function announceRun(table) {
-    const errors = [...$("messages").querySelectorAll(".message")].map((p) => p.textContent);
-    let text = errors.join(" ");
+    const said = table.errors.filter((l) => l !== "");
+    if (table.readError)
+        said.push(`The file could not be read: ${table.readError}.`);
     if (!table.size)
-        text += (text ? " " : "") + "No table: the program has not taken a size.";
+        said.push("No table: the program has not taken a size.");
     else if (step !== null)
-        text = stepSentence(fullTable, Math.min(step, table.turns.length));
+        said.push(stepSentence(table));
     else {
-        text += (text ? " " : "") + plural(table.words, "word", "words") + " in " +
-            plural(table.size, "bucket", "buckets") + ".";
+        said.push(plural(table.words, "word", "words") + " in " +
+            plural(table.size, "bucket", "buckets") + ".");
         if (table.last)
-            text += ` The last, ${table.last.word}, has the sum ${table.last.sum}; ` +
-                `${table.last.sum} mod ${table.size} = ${table.last.id}: bucket ${table.last.id}.`;
+            said.push(`The last, ${table.last.word}, has the ${program === "31" ? "h" : "sum"} ` +
+                `${table.last.sum}; ` + formula(table, table.last).textContent +
+                `: bucket ${table.last.id}.`);
     }
-    announce(text, 700);
+    announce(said.join(" "), stepAsked ? 100 : 700);
+    stepAsked = false;
 }
 
-// The highest bucket that holds a word: past it the chart is empty.
-function lastUsedBucket(table) {
-    let last = null;
-    for (const [id, words] of table.chains)
-        if (words.length && (last === null || id > last))
-            last = id;
-    return last;
+function announceBucket(id, chain) {
+    announce(`Bucket ${id} holds ` + plural(chain.count, "word", "words") +
+        (chain.count ? ": " + chain.words.slice(0, 5).join(", ") +
+            (chain.count > 5 ? " and more." : ".") : "."));
 }
 
-function whereWordsAre(table, last) {
+function whereWordsAre(table) {
+    const last = table.lastUsed;
     if (last === null)
         return "No bucket holds a word.";
     if (last === table.size - 1)
@@ -431,94 +441,67 @@ function whereWordsAre(table, last) {
         `${Math.round((100 * empty) / table.size)} % of the table, hold none.`;
 }
 
-// The first n turns, as the program had printed them then.
-function tableUpTo(table, n) {
-    const part = { size: table.size, chains: new Map(), sums: new Map(), words: 0,
-        last: null, turns: table.turns };
-    for (let i = 0; i < n; i++) {
-        const t = table.turns[i];
-        if (!part.chains.has(t.id)) {
-            part.chains.set(t.id, []);
-            part.sums.set(t.id, []);
-        }
-        part.chains.get(t.id).push(t.word);
-        part.sums.get(t.id).push(t.sum);
-        part.last = t;
-        part.words++;
-    }
-    return part;
+// The worker puts only the first `step` words in the table.
+function stepLimit() {
+    return step === null ? Infinity : step;
 }
 
-let shownPart = null;
-
-function showTurns(table) {
-    fullTable = table;
-    const total = table.turns.length;
-    const n = step === null ? total : Math.max(0, Math.min(step, total));
-    if (step !== null)
-        step = n;
-    shownPart = tableUpTo(table, n);
-    drawTable(shownPart);
-    drawSteps(table, n);
-    drawExport(shownPart);
-    updateStepLink();
+function stepSentence(table) {
+    const head = `Step ${table.words} of ${table.turns}: `;
+    if (!table.last)
+        return head + "no word yet.";
+    const t = table.last;
+    const n = table.rows ? table.rows[t.id].count : null;
+    return head + `${t.word}, ${program === "31" ? "h" : "sum"} ${t.sum}; ` +
+        formula(table, t).textContent + `: bucket ${t.id}` +
+        (n === null ? "." : n === 1 ? ", its first word." : `, now ${n} words.`);
 }
 
-function stepSentence(table, n) {
-    const total = table.turns.length;
-    if (n === 0)
-        return `Step 0 of ${total}: no word yet.` +
-            (total ? ` The next is ${table.turns[0].word}.` : "");
-    const t = table.turns[n - 1];
-    const before = tableUpTo(table, n - 1).chains.get(t.id) || [];
-    return `Step ${n} of ${total}: ${t.word}, sum ${t.sum}; ${t.sum} mod ${table.size} = ${t.id}: ` +
-        `bucket ${t.id}` + (before.length ? `, after ${before.join(", ")}.` : ", empty until now.");
-}
-
-function drawSteps(table, n) {
-    const total = table.turns.length;
+function drawSteps(table) {
     const stepping = step !== null;
     const ready = table.size > 0;
     $("steps").hidden = !ready;
     const set = (id, off) => $(id).setAttribute("aria-disabled", String(off));
-    set("step-back", !ready || n === 0);
-    set("step-forward", !ready || !stepping || n === total);
+    set("step-back", !ready || table.words === 0);
+    set("step-forward", !ready || !stepping || table.words === table.turns);
     set("step-all", !stepping);
-    $("step-where").textContent = !ready ? "" : stepping ? `Step ${n} of ${total}` :
-        `All ${plural(total, "word", "words")}`;
+    $("step-where").textContent = !ready ? "" : stepping ? `Step ${table.words} of ${table.turns}` :
+        `All ${plural(table.turns, "word", "words")}`;
     const turn = $("step-turn");
     turn.hidden = !(ready && stepping);
     if (turn.hidden)
         return;
-    if (n === 0) {
-        turn.replaceChildren(stepSentence(table, 0));
+    if (!table.last) {
+        turn.replaceChildren(stepSentence(table));
         return;
     }
-    const t = table.turns[n - 1];
-    turn.replaceChildren(`Step ${n} of ${total}: `, el("code", {}, t.trace), ", then ",
-        el("code", {}, t.result), ": ", formula(table, t), ", so ",
+    const t = table.last;
+    turn.replaceChildren(`Step ${table.words} of ${table.turns}: `, el("code", {}, t.trace),
+        ", then ", el("code", {}, t.result), ": ", formula(table, t), ", so ",
         el("strong", {}, t.word), ` goes into bucket ${t.id}.`);
 }
 
+function current() {
+    return step === null ? (lastTable ? lastTable.turns : 0) : step;
+}
+
 function goToStep(n) {
-    if (!fullTable || !fullTable.size)
+    if (!lastTable || !lastTable.size)
         return;
-    const total = fullTable.turns.length;
-    step = Math.max(0, Math.min(n, total));
-    showTurns(fullTable);
-    announce(stepSentence(fullTable, step));
+    const to = Math.max(0, Math.min(n, lastTable.turns));
+    if (to === step)
+        return;
+    step = to;
+    stepAsked = true;
+    run();
 }
 
 function allWords() {
-    if (step === null || !fullTable)
+    if (step === null)
         return;
     step = null;
-    showTurns(fullTable);
-    announceRun(shownPart);
-}
-
-function current() {
-    return step === null ? (fullTable ? fullTable.turns.length : 0) : step;
+    stepAsked = true;
+    run();
 }
 
 $("step-back").addEventListener("click", () => goToStep(current() - 1));
@@ -543,8 +526,9 @@ function setPresent(on) {
     document.documentElement.classList.toggle("present", on);
     $("present").setAttribute("aria-pressed", String(on));
     $("form-box").open = !on;
-    if (fullTable)
-        showTurns(fullTable);
+    // The chart is drawn for its width and its labels' size.
+    if (lastTable && lastTable.size > 20)
+        drawChart(lastTable);
 }
 
 $("present").addEventListener("click", () =>
@@ -580,6 +564,36 @@ document.addEventListener("keydown", (e) => {
         goToStep(to);
 });
 
+// Each turn of the saved output, the first `words` of them in the table.
+function savedTurns(text, size, words) {
+    const table = { size, chains: new Map(), sums: new Map(), words: 0, turns: [] };
+    let word = null;
+    let sum = null;
+    for (const line of text.split("\n")) {
+        if (table.words === words)
+            break;
+        let m = /character sum of ([^ ]*) is (\d+)\(before modulo\)$/.exec(line);
+        if (m) {
+            [, word, sum] = m;
+            continue;
+        }
+        m = /^Your word hashed to (\d+)$/.exec(line);
+        if (m && word !== null) {
+            const id = Number(m[1]);
+            if (!table.chains.has(id)) {
+                table.chains.set(id, []);
+                table.sums.set(id, []);
+            }
+            table.chains.get(id).push(word);
+            table.sums.get(id).push(sum);
+            table.turns.push(id);
+            table.words++;
+            word = null;
+        }
+    }
+    return table;
+}
+
 // The words of every bucket, a line each, then the load factor and the
 // fullest, as examples/table.awk prints them.
 function tableText(table) {
@@ -589,15 +603,15 @@ function tableText(table) {
     lines.push(`${table.words} words in ${table.size} buckets: a load factor of ` +
         oneDecimal(table.words, table.size));
     // The fullest is the first bucket to reach the largest count, as the
-    // turns came.
+    // words came.
     const load = new Map();
     let fullest = 0, fullestId = 0;
-    for (const t of table.turns.slice(0, table.words)) {
-        const n = (load.get(t.id) || 0) + 1;
-        load.set(t.id, n);
+    for (const id of table.turns) {
+        const n = (load.get(id) || 0) + 1;
+        load.set(id, n);
         if (n > fullest) {
             fullest = n;
-            fullestId = t.id;
+            fullestId = id;
         }
     }
     if (fullest > 1)
@@ -623,11 +637,11 @@ const csvField = (s) => (/[",\r\n]/.test(s) ? `"${s.replace(/"/g, '""')}"` : s);
 
 // A row a word, bucket by bucket in the order of the chain.
 function tableCsv(table) {
-    const rows = ["bucket,position,word,sum"];
+    const rows = [`bucket,position,word,${program === "31" ? "h" : "sum"}`];
     for (const id of [...table.chains.keys()].sort((a, b) => a - b)) {
-        const words = table.chains.get(id);
         const sums = table.sums.get(id);
-        words.forEach((w, i) => rows.push(`${id},${i + 1},${csvField(w)},${sums[i]}`));
+        table.chains.get(id).forEach((w, i) =>
+            rows.push(`${id},${i + 1},${csvField(w)},${sums[i]}`));
     }
     return rows.join("\r\n") + "\r\n";
 }
@@ -637,17 +651,35 @@ const kTextUpTo = 1000000;
 
 function drawExport(table) {
     $("export").hidden = !table.size;
-    $("export-text").hidden = table.size > kTextUpTo;
+    $("export-links").hidden = !table.saved;
+    $("export-none").hidden = !!table.saved;
+    $("export-text-part").hidden = table.size > kTextUpTo;
 }
 
 for (const [id, write, type] of [["export-text", tableText, "text/plain"],
     ["export-csv", tableCsv, "text/csv"]]) {
-    // Written when asked for, from the table shown.
+    // Written when asked for, from the output kept, then handed over by a
+    // second click of the same link.
     $(id).addEventListener("click", (e) => {
         const a = e.currentTarget;
-        if (a.href.startsWith("blob:"))
-            URL.revokeObjectURL(a.href);
-        a.href = URL.createObjectURL(new Blob([write(shownPart)], { type: type + ";charset=utf-8" }));
+        if (a.dataset.ready === "1") {
+            a.dataset.ready = "";
+            return;
+        }
+        e.preventDefault();
+        const t = lastTable;
+        if (!t || !t.saved)
+            return;
+        t.saved.text().then((text) => {
+            if (a.href.startsWith("blob:"))
+                URL.revokeObjectURL(a.href);
+            const blob = new Blob([write(savedTurns(text, t.size, t.words))],
+                { type: type + ";charset=utf-8" });
+            a.href = URL.createObjectURL(blob);
+            a.dataset.ready = "1";
+            a.dataset.saved = Number(a.dataset.saved || 0) + 1;
+            a.click();
+        });
     });
 }
 
@@ -666,17 +698,20 @@ function fromLinkForClass(query) {
         setPresent(true);
 }
 
-function draw(run) {
-    const text = decoder.decode(run.out);
-    const table = readTable(text);
-    drawMessages(run, table);
-    markSizeField(table);
-    drawOutput(text, run);
-    showTurns(table);
+function drawClass(table) {
+    lastTable = table;
+    if (step !== null)
+        step = table.words;
+    markFields(table);
+    drawSteps(table);
+    drawExport(table);
+    updateStepLink();
     announceRun(table);
 }
 
-function drawTable(table) {
+function draw(table) {
+    drawMessages(table);
+    drawOutput(table);
     const rows = table.size > 0 && table.size <= kRowsUpTo;
     $("summary").replaceChildren();
     if (table.size)
@@ -695,57 +730,157 @@ function drawTable(table) {
     else
         $("chart").replaceChildren();
     $("spread").hidden = !(table.size > kRowsUpTo);
+    // Nothing of an earlier run stays, hidden or not.
+    $("fullest").replaceChildren();
+    $("shown").replaceChildren();
+    shownTable = null;
     if (table.size > kRowsUpTo)
         drawSpread(table);
+    drawClass(table);
 }
 
+// The words as the program splits them, on the C locale's whitespace only:
+// a no-break space, say, stays inside its word.
 function updateLink() {
     const link = $("share");
-    const words = wordsBox.value.trim().replace(/\s+/g, " ");
+    const words = wordsBox.value.split(kBlanks).filter((w) => w !== "").join(" ");
     const query = new URLSearchParams({ size: sizeBox.value });
-    if (fileBytes === null && words.length <= 2000)
+    if (program !== "sum")
+        query.set("hash", program);
+    const size = "?" + query.toString();
+    if (chosenFile === null)
         query.set("words", words);
-    link.href = "?" + query.toString();
-    link.textContent = fileBytes === null ? "A link to this table" :
-        "A link to this size (the word list stays here)";
+    const full = "?" + query.toString();
+    if (chosenFile !== null) {
+        link.href = size;
+        link.textContent = "A link to this size (the word list stays here)";
+    } else if (full.length > kLinkChars) {
+        link.href = size;
+        link.textContent = `A link to this size only: the words would make it ` +
+            `${full.length.toLocaleString("en")} characters long, and a link here ` +
+            `holds ${kLinkChars.toLocaleString("en")}`;
+    } else {
+        link.href = full;
+        link.textContent = "A link to this table";
+    }
 }
 
-// Each input gets a fresh instance of the program; only the newest input's
-// run is drawn.
+// The programs run in a worker started from the page's own script. A new
+// input while one runs ends that worker, run and all; an idle one is kept,
+// with the table it read, to answer for a bucket's words.
+const workerUrl = URL.createObjectURL(new Blob([window.simpleHashScript],
+    { type: "text/javascript" }));
+let worker = null;
+let busy = false;
+let bucketAsked = new Map(); // bucket -> what to do with its words
+let runSizeLength = 0;
+
+function askBucket(id, then) {
+    if (!worker || busy)
+        return;
+    bucketAsked.set(id, then);
+    worker.postMessage({ type: "bucket", id });
+}
+
+function showProgress(m) {
+    const box = $("progress");
+    box.hidden = false;
+    $("layout").classList.add("stale");
+    $("layout").setAttribute("aria-busy", "true");
+    const bar = $("progress-bar");
+    const what = `Running ${programs[program].name}`;
+    if (m) {
+        bar.max = m.total;
+        bar.value = m.read;
+        $("progress-text").textContent = `${what}: ${plural(m.read, "byte", "bytes")} of ` +
+            `${m.total.toLocaleString("en")} read, ${plural(m.words, "word", "words")} answered. ` +
+            "The table below is the one before.";
+    } else
+        $("progress-text").textContent = `${what}\u2026 The table below is the one before.`;
+}
+
+function hideProgress() {
+    $("progress").hidden = true;
+    $("layout").classList.remove("stale");
+    $("layout").removeAttribute("aria-busy");
+}
+
 function run() {
     const mine = ++pending;
     timer = null;
-    document.documentElement.dataset.state = "running";
+    const root = document.documentElement;
+    root.dataset.state = "running";
     updateLink();
-    const input = standardInput();
+    const message = runMessage();
+    runSizeLength = encoder.encode(message.sizeLine).length;
+    if (worker && busy) {
+        worker.terminate();
+        worker = null;
+        root.dataset.ended = Number(root.dataset.ended || 0) + 1;
+    }
+    if (!worker)
+        worker = new Worker(workerUrl);
+    busy = true;
+    bucketAsked = new Map();
     const start = performance.now();
-    runWithBytes(createSimpleHash, input).then((result) => {
-        if (mine !== pending)
-            return;
-        const ran = performance.now();
-        draw(result);
-        const drawn = performance.now();
-        const root = document.documentElement;
-        root.dataset.runs = Number(root.dataset.runs || 0) + 1;
-        root.dataset.runMs = Math.round(ran - start);
-        root.dataset.drawMs = Math.round(drawn - ran);
-        $("timing").textContent = `The program ran in ${Math.round(ran - start)} ms; ` +
-            `the page drew its answer in ${Math.round(drawn - ran)} ms.`;
+    let slow = false;
+    let lastProgress = null;
+    const slowTimer = setTimeout(() => {
+        slow = true;
+        showProgress(lastProgress);
+    }, kProgressAfterMs);
+    const finish = () => {
+        busy = false;
+        clearTimeout(slowTimer);
+        hideProgress();
         if (timer === null)
             root.dataset.state = "idle";
-    }).catch((e) => {
+    };
+    worker.onmessage = (e) => {
+        const m = e.data;
         if (mine !== pending)
             return;
+        if (m.type === "progress") {
+            lastProgress = m;
+            if (slow)
+                showProgress(m);
+        } else if (m.type === "done") {
+            const ran = performance.now();
+            finish();
+            draw(m.result);
+            const drawn = performance.now();
+            root.dataset.runs = Number(root.dataset.runs || 0) + 1;
+            root.dataset.runMs = Math.round(ran - start);
+            root.dataset.drawMs = Math.round(drawn - ran);
+            $("timing").textContent = `The program ran in ${Math.round(ran - start)} ms; ` +
+                `the page drew its answer in ${Math.round(drawn - ran)} ms.`;
+        } else if (m.type === "bucket") {
+            const then = bucketAsked.get(m.id);
+            bucketAsked.delete(m.id);
+            if (then)
+                then(m);
+        } else if (m.type === "crash") {
+            finish();
+            $("messages").replaceChildren(el("p", { class: "message" },
+                "The program stopped: " + m.message));
+        }
+    };
+    worker.onerror = (e) => {
+        if (mine !== pending)
+            return;
+        e.preventDefault();
+        finish();
+        worker = null;
         $("messages").replaceChildren(el("p", { class: "message" },
-            "The program stopped: " + e));
-        document.documentElement.dataset.state = "idle";
-    });
+            "The program stopped: " + e.message));
+    };
+    worker.postMessage(message);
 }
 
 function soon() {
     clearTimeout(timer);
     document.documentElement.dataset.state = "typing";
-    const large = fileBytes !== null || wordsBox.value.length > 100000;
+    const large = chosenFile !== null || wordsBox.value.length > 100000;
     timer = setTimeout(run, large ? 400 : 120);
 }
 
@@ -765,20 +900,18 @@ fileBox.addEventListener("change", () => {
     const file = fileBox.files[0];
     if (!file)
         return;
-    document.documentElement.dataset.state = "reading";
-    file.arrayBuffer().then((buffer) => {
-        fileBytes = new Uint8Array(buffer);
-        wordsBox.disabled = true;
-        $("from-file").hidden = false;
-        $("from-file").textContent = `The file \u201c${file.name}\u201d, ` +
-            plural(fileBytes.length, "byte", "bytes") + ", goes in place of these words.";
-        $("forget-file").hidden = false;
-        run();
-    });
+    // The worker reads the file as the program asks for it.
+    chosenFile = file;
+    wordsBox.disabled = true;
+    $("from-file").hidden = false;
+    $("from-file").textContent = `The file \u201c${file.name}\u201d, ` +
+        plural(file.size, "byte", "bytes") + ", goes in place of these words.";
+    $("forget-file").hidden = false;
+    run();
 });
 
 $("forget-file").addEventListener("click", () => {
-    fileBytes = null;
+    chosenFile = null;
     fileBox.value = "";
     wordsBox.disabled = false;
     $("from-file").hidden = true;
@@ -789,6 +922,8 @@ $("forget-file").addEventListener("click", () => {
 
 const query = new URLSearchParams(location.search);
 fromLinkForClass(query);
+if (query.get("hash") in programs)
+    program = query.get("hash");
 if (query.has("size") || query.has("words")) {
     sizeBox.value = query.get("size") || "";
     wordsBox.value = query.get("words") || "";

@@ -8,8 +8,9 @@
 // fills the start of the Uint8Array buf with input and returns how many
 // bytes it gave, 0 at the end of input; write(fd, bytes) takes a block of
 // standard output (fd 1) or error (fd 2), a view that is reused after it
-// returns. Resolves to the exit status; a run that ends in a crash rejects.
-function runSimpleHash(createProgram, read, write) {
+// returns; ready(program), if given, is called before main(). Resolves to
+// the exit status; a run that ends in a crash rejects.
+function runSimpleHash(createProgram, read, write, ready) {
     let status = null;
     return createProgram({
         onExit: (code) => {
@@ -36,6 +37,8 @@ function runSimpleHash(createProgram, read, write) {
         });
         for (const fd of [0, 1, 2])
             program.FS.getStream(fd).stream_ops = block(fd);
+        if (ready)
+            ready(program);
         program.callMain([]);
         if (status === null)
             throw new Error("the program did not end");

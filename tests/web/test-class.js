@@ -65,6 +65,13 @@ const url = (query) => "file://" + path.resolve(page) + query;
 const link = (size, words, more = "") =>
     url("?" + new URLSearchParams({ size, words }) + more);
 
+// Does what asks for a run, and waits for its table.
+async function act(tab, what) {
+    const runs = await tab.eval("Number(document.documentElement.dataset.runs || 0)");
+    await what();
+    await tab.settled(runs);
+}
+
 async function open(tab, address) {
     const runs = await tab.eval("Number(document.documentElement.dataset.runs || 0)").catch(() => 0);
     await tab.open(address);
@@ -92,14 +99,16 @@ async function sums(tab) {
     expect("sums", same(rows[0].slice(0, 3), [["cat", "312"], ["act", "312"], ["tac", "312"]]),
         () => `bucket 0 holds ${JSON.stringify(rows[0])}`);
     const summary = await tab.eval(`document.getElementById("summary").textContent`);
-    expect("sum mod M", summary.includes("searches bucket 12 (844 mod 13 = 12)"),
+    expect("sum mod M", summary.includes("Bucket 12, since the trace line gives \u00e9t\u00e9 the sum 844, and 844 mod 13 = 12."),
         () => `the summary says "${summary}"`);
 
     // Past 256 buckets, the buckets shown on demand carry the sums too.
     await open(tab, link("300", words));
-    const shown = await tab.eval(`(() => {
+    const shown = await tab.eval(`(async () => {
         document.getElementById("show-bucket").value = "12";
         document.querySelector("#lookup-form button").click();
+        for (let i = 0; i < 200 && !document.querySelector("#shown .chain"); i++)
+            await new Promise((r) => setTimeout(r, 25));
         return [...document.querySelectorAll("#shown .chain > li")].map((l) =>
             [l.querySelector(".word").textContent, l.querySelector(".sum").lastChild.textContent]);
     })()`);
@@ -141,26 +150,30 @@ async function steps(tab) {
     // By keyboard, the page's focus on no field, and by the buttons.
     await open(tab, link("13", words, "&step=3"));
     await tab.eval("document.activeElement.blur()");
-    await tab.key("ArrowLeft", "ArrowLeft", 37);
+    await act(tab, () => tab.key("ArrowLeft", "ArrowLeft", 37));
     await stepShows(tab, "ArrowLeft", "13", words, 2);
-    await tab.key("ArrowRight", "ArrowRight", 39);
-    await tab.key("ArrowRight", "ArrowRight", 39);
+    await act(tab, () => tab.key("ArrowRight", "ArrowRight", 39));
+    await act(tab, () => tab.key("ArrowRight", "ArrowRight", 39));
     await stepShows(tab, "ArrowRight", "13", words, 4);
-    await tab.eval(`document.getElementById("step-back").click()`);
+    await act(tab, () => tab.eval(`document.getElementById("step-back").click()`));
     await stepShows(tab, "Step back", "13", words, 3);
     await sleep(300);
     const said = await tab.eval(`document.getElementById("announce").textContent`);
     // Step 3 is act: 312 = 24 * 13, after cat in bucket 0.
-    expect("a step announced", said === "Step 3 of 6: act, sum 312; 312 mod 13 = 0: bucket 0, after cat.",
+    expect("a step announced", said === "Step 3 of 6: act, sum 312; 312 mod 13 = 0: bucket 0, now 2 words.",
         () => `announced "${said}"`);
     // An arrow in a field moves the caret, not the step.
     await tab.eval(`document.getElementById("words").focus()`);
     await tab.key("ArrowLeft", "ArrowLeft", 37);
+    await sleep(400);
     await stepShows(tab, "ArrowLeft in the words box", "13", words, 3);
     // From the whole table, a step back goes to the last word but one.
     await open(tab, link("13", words));
-    await tab.eval(`document.getElementById("step-back").click()`);
+    await act(tab, () => tab.eval(`document.getElementById("step-back").click()`));
     await stepShows(tab, "Step back from all words", "13", words, 5);
+    await act(tab, () => tab.eval(`document.getElementById("step-all").click()`));
+    const all = await tab.eval(`[document.getElementById("step-where").textContent, document.getElementById("step-turn").hidden]`);
+    expect("All words", same(all, ["All 6 words", true]), () => `then ${JSON.stringify(all)}`);
 }
 
 async function fontSize(tab, sel) {
@@ -189,10 +202,10 @@ async function present(tab) {
     }
     // Keys of a presenter's remote, and Esc to end.
     await tab.eval("document.activeElement.blur()");
-    await tab.key("Home", "Home", 36);
+    await act(tab, () => tab.key("Home", "Home", 36));
     let where2 = await tab.eval(`document.getElementById("step-where").textContent`);
     expect("presenting: Home", where2 === "Step 0 of 20", () => `shows "${where2}"`);
-    await tab.key("PageDown", "PageDown", 34);
+    await act(tab, () => tab.key("PageDown", "PageDown", 34));
     where2 = await tab.eval(`document.getElementById("step-where").textContent`);
     expect("presenting: PageDown", where2 === "Step 1 of 20", () => `shows "${where2}"`);
     await tab.key("Escape", "Escape", 27);
@@ -331,7 +344,7 @@ async function chart(tab) {
         const hex = (rgb) => "#" + rgb.match(/\\d+/g).slice(0, 3).map((n) => Number(n).toString(16).padStart(2, "0")).join("");
         const stroke = (sel) => s.querySelector(sel).getAttribute("stroke");
         return { label: s.getAttribute("aria-label"), texts: [...s.querySelectorAll("text")].map((t) => t.textContent),
-            panel: hex(getComputedStyle(s).backgroundColor), bars: s.querySelector(".bars").getAttribute("fill"),
+            panel: hex(getComputedStyle(s).backgroundColor), bars: s.querySelector(".column").getAttribute("fill"),
             load: stroke(".load-line"), axis: stroke(".axis-line"), last: stroke(".last-line") };
     })()`);
     expect("the chart", c.texts.includes("bucket 244: the last with a word"), () => `labels ${JSON.stringify(c.texts)}`);
@@ -374,7 +387,7 @@ async function enter(tab, file) {
         await sleep(300);
         await tab.settled(0);
         const state = await tab.eval(`[window.stillHere === true, document.getElementById("file").files.length,
-            document.getElementById("summary").textContent.split(":")[0]]`);
+            (/\\d+ words? in \\d+ buckets?/.exec(document.getElementById("summary").textContent) || [""])[0]]`);
         expect(`Enter in #${id}`, same(state, [true, 1, "4 words in 13 buckets"]), () => `then ${JSON.stringify(state)}`);
     }
 }
@@ -402,10 +415,14 @@ async function printing(tab) {
     await tab.send("Emulation.setEmulatedMedia", { media: "" });
 }
 
+// The file a link saves: made when it is clicked, then handed over.
 async function saved(tab, id) {
     return tab.eval(`(async () => {
         const a = document.getElementById(${JSON.stringify(id)});
+        const before = a.dataset.saved;
         a.click();
+        for (let i = 0; i < 200 && a.dataset.saved === before; i++)
+            await new Promise((r) => setTimeout(r, 25));
         return (await fetch(a.href)).text();
     })()`);
 }
@@ -481,6 +498,8 @@ async function main() {
     fs.writeFileSync(file, "cat act\ntac dog\n");
     const start = Date.now();
     try {
+        // What the page saves is read back from its link, not written to disk.
+        await browser.send("Browser.setDownloadBehavior", { behavior: "deny" });
         const tab = await browser.newPage(1280, 720);
         await sums(tab);
         await steps(tab);
