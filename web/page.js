@@ -334,8 +334,7 @@ function sumOf(sum) {
 // "312 mod 13 = 0": the trace line's sum, the announced size, the result
 // line's bucket. The hash of 31 prints h, already reduced at every letter.
 function formula(table, turn) {
-    return el("span", { class: "formula" }, program === "31"
-        ? `h = ${turn.sum}, taken mod ${table.size} at every letter`
+    return el("span", { class: "formula" }, program === "31" ? `h = ${turn.sum}`
         : `${turn.sum} mod ${table.size} = ${turn.id}`);
 }
 
@@ -343,8 +342,12 @@ function formula(table, turn) {
 function whyThisBucket(table) {
     const { word, id, sum } = table.last;
     const p = el("p", { class: "why" });
-    p.append(`Bucket ${id}, since the trace line gives ${word} `,
-        program === "31" ? "" : `the sum ${sum}, and `, formula(table, table.last), ".");
+    if (program === "31")
+        p.append(`Bucket ${id}, since the trace line gives ${word} `, formula(table, table.last),
+            `: the hash of 31 is taken mod ${table.size} at every letter, so h is the bucket already.`);
+    else
+        p.append(`Bucket ${id}, since the trace line gives ${word} the sum ${sum}, and `,
+            formula(table, table.last), ".");
     return p;
 }
 

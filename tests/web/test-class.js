@@ -102,6 +102,18 @@ async function sums(tab) {
     expect("sum mod M", summary.includes("Bucket 12, since the trace line gives \u00e9t\u00e9 the sum 844, and 844 mod 13 = 12."),
         () => `the summary says "${summary}"`);
 
+    // The hash of 31 prints h, the bucket already: cat is 99 mod 13 = 8,
+    // (8 * 31 + 97) mod 13 = 7, (7 * 31 + 116) mod 13 = 8; act 7, tac 0.
+    await open(tab, url("?hash=31&size=13&words=cat+act+tac"));
+    const h = (await tab.eval(kRows)).map((r, b) => [b, r]).filter(([, r]) => r.length);
+    expect("h", same(h, [[0, [["tac", "0"]]], [7, [["act", "7"]]], [8, [["cat", "8"]]]]),
+        () => `rows ${JSON.stringify(h)}`);
+    const said31 = await tab.eval(`[document.getElementById("summary").textContent,
+        document.querySelector("#buckets .sum").textContent]`);
+    expect("h", said31[0].includes("Bucket 0, since the trace line gives tac h = 0: the hash of 31 is " +
+        "taken mod 13 at every letter, so h is the bucket already.") && said31[1] === ", h 0",
+        () => `says ${JSON.stringify(said31)}`);
+
     // Past 256 buckets, the buckets shown on demand carry the sums too.
     await open(tab, link("300", words));
     const shown = await tab.eval(`(async () => {
@@ -195,6 +207,8 @@ async function present(tab) {
         () => `the first bucket is at ${where.top} to ${where.bottom} px of 720`);
     expect("presenting", !where.form && !where.lead, () => "the form or the intro is shown");
     expect("presenting", /\u2190/.test(where.keys) && /Esc/.test(where.keys), () => `the keys say "${where.keys}"`);
+    const which = await tab.eval(`[...document.querySelectorAll("#summary .numbers")].filter((e) => e.checkVisibility()).map((e) => e.textContent)`);
+    expect("presenting says which hash", same(which, ["Bucket numbers by the character sum."]), () => `says ${JSON.stringify(which)}`);
     for (const sel of [".chain .word", ".chain .sum", "#buckets .id"]) {
         const sizes = await fontSize(tab, sel);
         expect("presenting", sizes.length && sizes.every((s) => s >= 32),
