@@ -73,7 +73,7 @@ function runMessage() {
 }
 
 // A chain's words; past those drawn, a button asks for the rest.
-function chainList(id, chain, found) {
+function chainList(id, chain, found, runner = mainRunner) {
     const ol = el("ol", { class: "chain" });
     chain.words.forEach((w, i) => {
         const li = el("li", {}, w);
@@ -86,8 +86,8 @@ function chainList(id, chain, found) {
     const wrap = el("div", { class: "chain-wrap" });
     const more = el("button", { type: "button", class: "more", "data-more": String(id) },
         `and ${(chain.count - chain.words.length).toLocaleString("en")} more`);
-    more.addEventListener("click", () => askBucket(id, (all) => {
-        const list = chainList(id, { count: all.words.length, words: all.words }, found);
+    more.addEventListener("click", () => runner.ask(id, (all) => {
+        const list = chainList(id, { count: all.words.length, words: all.words }, found, runner);
         const items = [list];
         if (all.count > all.words.length)
             items.push(el("p", { class: "note" }, `The first ${all.words.length.toLocaleString("en")} ` +
@@ -104,12 +104,11 @@ function loadFactor(table) {
     return lf >= 0.1 || lf === 0 ? lf.toFixed(1) : lf.toPrecision(2);
 }
 
-function drawSummary(table) {
-    const box = $("summary");
+function drawSummary(table, box = $("summary"), which = mainProgram()) {
     box.replaceChildren();
     const shown = loadFactor(table);
     const p0 = el("p", { class: "numbers" }, "Bucket numbers by the " +
-        programs[program].numbers + ".");
+        programs[which].numbers + ".");
     box.append(p0);
     const p1 = el("p");
     p1.append(plural(table.words, "word", "words") + " in " +
@@ -136,8 +135,7 @@ function drawSummary(table) {
     box.append(p3);
 }
 
-function drawRows(table) {
-    const list = $("buckets");
+function drawRows(table, list = $("buckets"), runner = mainRunner) {
     const items = [];
     const { word, id: lastId } = table.last || {};
     for (let b = 0; b < table.size; b++) {
@@ -146,7 +144,7 @@ function drawRows(table) {
             "data-count": String(chain.count) });
         li.append(el("span", { class: "id" }, String(b)));
         const found = b === lastId ? table.last.comparisons - 1 : -1;
-        li.append(chainList(b, chain, found));
+        li.append(chainList(b, chain, found, runner));
         if (b === lastId)
             li.classList.add("looked-up");
         items.push(li);
@@ -244,7 +242,7 @@ $("lookup-form").addEventListener("submit", (e) => {
             `The buckets are 0 to ${shownTable.size - 1}.`));
         return;
     }
-    askBucket(id, (chain) => {
+    mainRunner.ask(id, (chain) => {
         const first = { count: chain.count, words: chain.words.slice(0, kLimits.firstWords) };
         box.replaceChildren(bucketDetails(id, first, true));
     });
@@ -303,16 +301,17 @@ function draw(table) {
     else
         $("summary").append(el("p", { class: "note" },
             "No table: the program has not taken a size."));
-    if (rows)
-        drawRows(table);
-    else
-        $("buckets").replaceChildren();
-    // The spread takes the width of the page, the output below it.
+    // The spread takes the width of the page, the output below it. The
+    // chart reads its width before the rows are drawn, when the layout it
+    // forces is still a small one.
+    $("buckets").replaceChildren();
     $("layout").classList.toggle("wide", table.size > kRowsUpTo);
     if (table.size > 20)
         drawChart(table);
     else
         $("chart").replaceChildren();
+    if (rows)
+        drawRows(table);
     $("spread").hidden = !(table.size > kRowsUpTo);
     // Nothing of an earlier run stays, hidden or not.
     $("fullest").replaceChildren();
@@ -353,17 +352,64 @@ function updateLink() {
 // with the table it read, to answer for a bucket's words.
 const workerUrl = URL.createObjectURL(new Blob([window.simpleHashScript],
     { type: "text/javascript" }));
-let worker = null;
-let busy = false;
-let bucketAsked = new Map(); // bucket -> what to do with its words
 let runSizeLength = 0;
 
-function askBucket(id, then) {
-    if (!worker || busy)
-        return;
-    bucketAsked.set(id, then);
-    worker.postMessage({ type: "bucket", id });
+function Runner() {
+    this.worker = null;
+    this.busy = false;
+    this.asked = new Map(); // bucket -> what to do with its words
 }
+// Starts a run; handle(message) gets what the worker posts.
+Runner.prototype.start = function (message, handle) {
+    if (this.worker && this.busy) {
+        this.worker.terminate();
+        this.worker = null;
+        const root = document.documentElement;
+        root.dataset.ended = Number(root.dataset.ended || 0) + 1;
+    }
+    if (!this.worker)
+        this.worker = new Worker(workerUrl);
+    this.busy = true;
+    this.asked = new Map();
+    this.worker.onmessage = (e) => {
+        const m = e.data;
+        if (m.type === "bucket") {
+            const then = this.asked.get(m.id);
+            this.asked.delete(m.id);
+            if (then)
+                then(m);
+            return;
+        }
+        if (m.type !== "progress")
+            this.busy = false;
+        handle(m);
+    };
+    this.worker.onerror = (e) => {
+        e.preventDefault();
+        this.busy = false;
+        this.worker = null;
+        handle({ type: "crash", message: e.message });
+    };
+    this.worker.postMessage(message);
+};
+Runner.prototype.ask = function (id, then) {
+    if (!this.worker || this.busy)
+        return;
+    this.asked.set(id, then);
+    this.worker.postMessage({ type: "bucket", id });
+};
+Runner.prototype.stop = function () {
+    if (this.worker && this.busy) {
+        this.worker.terminate();
+        this.worker = null;
+        this.busy = false;
+    }
+};
+const mainRunner = new Runner();
+const besideRunner = new Runner();
+
+// Side by side, the main table is main.cpp's and the other the hash of 31's.
+const mainProgram = () => (program === "both" ? "sum" : program);
 
 function showProgress(m) {
     const box = $("progress");
@@ -371,7 +417,7 @@ function showProgress(m) {
     $("layout").classList.add("stale");
     $("layout").setAttribute("aria-busy", "true");
     const bar = $("progress-bar");
-    const what = `Running ${programs[program].name}`;
+    const what = `Running ${program === "both" ? "main.cpp and the hash of 31" : programs[program].name}`;
     if (m) {
         bar.max = m.total;
         bar.value = m.read;
@@ -396,31 +442,27 @@ function run() {
     updateLink();
     const message = runMessage();
     runSizeLength = encoder.encode(message.sizeLine).length;
-    if (worker && busy) {
-        worker.terminate();
-        worker = null;
-        root.dataset.ended = Number(root.dataset.ended || 0) + 1;
-    }
-    if (!worker)
-        worker = new Worker(workerUrl);
-    busy = true;
-    bucketAsked = new Map();
     const start = performance.now();
     let slow = false;
     let lastProgress = null;
+    let left = program === "both" ? 2 : 1;
     const slowTimer = setTimeout(() => {
         slow = true;
         showProgress(lastProgress);
     }, kProgressAfterMs);
     const finish = () => {
-        busy = false;
+        if (--left)
+            return false;
         clearTimeout(slowTimer);
         hideProgress();
         if (timer === null)
             root.dataset.state = "idle";
+        return true;
     };
-    worker.onmessage = (e) => {
-        const m = e.data;
+    const stopped = (m) => {
+        $("messages").append(el("p", { class: "message" }, "The program stopped: " + m.message));
+    };
+    mainRunner.start({ ...message, program: mainProgram() }, (m) => {
         if (mine !== pending)
             return;
         if (m.type === "progress") {
@@ -429,35 +471,64 @@ function run() {
                 showProgress(m);
         } else if (m.type === "done") {
             const ran = performance.now();
-            finish();
             draw(m.result);
             const drawn = performance.now();
-            root.dataset.runs = Number(root.dataset.runs || 0) + 1;
-            root.dataset.runMs = Math.round(ran - start);
-            root.dataset.drawMs = Math.round(drawn - ran);
+            if (finish()) {
+                root.dataset.runs = Number(root.dataset.runs || 0) + 1;
+                root.dataset.runMs = Math.round(ran - start);
+                root.dataset.drawMs = Math.round(drawn - ran);
+            }
             $("timing").textContent = `The program ran in ${Math.round(ran - start)} ms; ` +
                 `the page drew its answer in ${Math.round(drawn - ran)} ms.`;
-        } else if (m.type === "bucket") {
-            const then = bucketAsked.get(m.id);
-            bucketAsked.delete(m.id);
-            if (then)
-                then(m);
         } else if (m.type === "crash") {
             finish();
-            $("messages").replaceChildren(el("p", { class: "message" },
-                "The program stopped: " + m.message));
+            stopped(m);
         }
-    };
-    worker.onerror = (e) => {
+    });
+    $("layout").classList.toggle("both", program === "both");
+    $("beside").hidden = program !== "both";
+    if (program !== "both") {
+        besideRunner.stop();
+        $("beside").querySelectorAll(".summary, .buckets, .fullest")
+            .forEach((e) => e.replaceChildren());
+        return;
+    }
+    besideRunner.start({ ...message, program: "31" }, (m) => {
         if (mine !== pending)
             return;
-        e.preventDefault();
-        finish();
-        worker = null;
-        $("messages").replaceChildren(el("p", { class: "message" },
-            "The program stopped: " + e.message));
-    };
-    worker.postMessage(message);
+        if (m.type === "done") {
+            drawBeside(m.result);
+            if (finish())
+                root.dataset.runs = Number(root.dataset.runs || 0) + 1;
+        } else if (m.type === "crash") {
+            finish();
+            stopped(m);
+        }
+    });
+}
+
+// The hash of 31's table beside main.cpp's, for the same words: its
+// summary, and its rows or its fullest buckets.
+function drawBeside(table) {
+    const box = $("beside");
+    const summary = box.querySelector(".summary");
+    if (table.size)
+        drawSummary(table, summary, "31");
+    else
+        summary.replaceChildren(el("p", { class: "note" }, "No table: the program has not taken a size."));
+    const list = box.querySelector(".buckets");
+    if (table.size > 0 && table.size <= kRowsUpTo)
+        drawRows(table, list, besideRunner);
+    else
+        list.replaceChildren();
+    box.querySelector(".fullest").replaceChildren(...(table.size > kRowsUpTo
+        ? table.fullest.map((c) => {
+            const d = el("details", { class: "bucket", "data-bucket": String(c.id),
+                "data-count": String(c.count) });
+            d.append(el("summary", {}, `bucket ${c.id}: ` + plural(c.count, "word", "words")),
+                chainList(c.id, c, -1, besideRunner));
+            return d;
+        }) : []));
 }
 
 function soon() {
@@ -504,8 +575,13 @@ $("forget-file").addEventListener("click", () => {
 });
 
 const query = new URLSearchParams(location.search);
-if (query.get("hash") in programs)
+if (query.get("hash") in programs || query.get("hash") === "both")
     program = query.get("hash");
+$("hash").value = program;
+$("hash").addEventListener("change", () => {
+    program = $("hash").value;
+    run();
+});
 if (query.has("size") || query.has("words")) {
     sizeBox.value = query.get("size") || "";
     wordsBox.value = query.get("words") || "";

@@ -116,7 +116,7 @@ const kRead = `(() => {
   const ids = (sel) => [...document.querySelectorAll(sel)].map((e) => Number(e.dataset.bucket));
   const rowEls = [...document.querySelectorAll("#buckets > [data-bucket]")];
   return {
-    buckets: [...document.querySelectorAll("[data-bucket]")].map((e) =>
+    buckets: [...document.querySelectorAll("[data-bucket]:not(#beside [data-bucket])")].map((e) =>
       [Number(e.dataset.bucket), Number(e.dataset.count), words(e), !!e.querySelector("[data-more]")]),
     rows: ids("#buckets > [data-bucket]"),
     // Drawn: a box of some size, and nothing above it hides it.
@@ -130,7 +130,7 @@ const kRead = `(() => {
       Number(l.closest("[data-bucket]").dataset.bucket), l.textContent, wordLook(l)]),
     plainWords: [...document.querySelectorAll("#buckets .chain > li:not(.found)")].map(wordLook),
     fullest: ids("#fullest [data-bucket]"),
-    lookedUp: ids(".looked-up"),
+    lookedUp: ids("#buckets .looked-up"),
     columns: [...document.querySelectorAll("#chart rect.column")].map((r) =>
       [Number(r.dataset.column), r.getBBox().height]),
     messages: [...document.querySelectorAll("#messages .message:not(.page-message)")].map((p) => p.textContent),
@@ -287,6 +287,16 @@ async function fromLinks(tab) {
         fail("the hash of 31", `cat, act, tac in ${JSON.stringify(where)}`);
     if (!/hash of 31/.test(shown.summary))
         fail("the hash of 31", `the summary "${shown.summary}" does not say its numbers are the hash of 31's`);
+    // Side by side: main.cpp's table as ever, the hash of 31's beside it.
+    await tab.open(url("?hash=both&size=13&words=cat+act+tac"));
+    const both = await check("side by side", tab, stdinOf("13", "cat act tac"), { rows: true });
+    const beside = await tab.eval(`[[...document.querySelectorAll("#beside [data-bucket]")].filter((e) => e.dataset.count > 0)
+        .map((e) => [Number(e.dataset.bucket), [...e.querySelectorAll(".chain > li")].map((l) => l.textContent)]),
+        document.querySelector("#beside .summary").textContent, document.getElementById("beside").hidden]`);
+    if (!same(beside[0], [[0, ["tac"]], [7, ["act"]], [8, ["cat"]]]) || !/hash of 31/.test(beside[1]) || beside[2])
+        fail("side by side", `the hash of 31 beside puts cat, act, tac in ${JSON.stringify(beside)}`);
+    if (!/hash=both/.test(both.link[0]))
+        fail("side by side", `the page's link ${both.link[0]} does not keep both`);
     // Words too many for a link say so, and the link keeps the size.
     const many = Array.from({ length: 600 }, (_, i) => "w" + i).join(" ");
     await tab.open(url("?" + new URLSearchParams({ size: "10", words: many })));
