@@ -20,6 +20,7 @@ const kLimits = {
     headLines: 200, // the output's lines shown, first and last
     tailLines: 200,
     lineChars: 2000,
+    wordChars: 200, // a longer word is drawn cut
     errorLines: 100,
     savedBytes: 64 << 20, // output kept to be saved
 };

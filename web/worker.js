@@ -57,7 +57,13 @@ function TableReader(limits) {
         }
     }
 
-    function add(id, w) {
+    // A word too long to draw is kept cut, with its length; firstAt keeps
+    // it whole, so that the lookup still finds it.
+    const drawn = (w) => w.length <= limits.wordChars ? w
+        : w.slice(0, limits.wordChars) + `\u2026 (${w.length.toLocaleString("en")} characters)`;
+
+    function add(id, whole) {
+        const w = drawn(whole);
         let chain = chains.get(id);
         if (!chain)
             chains.set(id, (chain = { count: 0, words: [] }));
@@ -66,9 +72,9 @@ function TableReader(limits) {
             chain.words.push(w);
             kept++;
         }
-        if (!firstAt.has(w))
-            firstAt.set(w, chain.count);
-        table.last = { word: w, id };
+        if (!firstAt.has(whole))
+            firstAt.set(whole, chain.count);
+        table.last = { word: w, whole, id };
         table.words++;
     }
 
@@ -105,8 +111,9 @@ function TableReader(limits) {
         const r = { ...table, used: chains.size, fullest, head, tail: last };
         if (table.last) {
             const chain = chains.get(table.last.id);
-            const at = firstAt.get(table.last.word);
-            r.last = { ...table.last, comparisons: at, before: chain.words.slice(0, Math.min(at, 6)) };
+            const at = firstAt.get(table.last.whole);
+            r.last = { word: table.last.word, id: table.last.id, comparisons: at,
+                before: chain.words.slice(0, Math.min(at, 6)) };
         }
         if (table.size > 0 && table.size <= limits.rowsUpTo)
             r.rows = Array.from({ length: table.size }, (_, b) => {

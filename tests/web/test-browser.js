@@ -20,6 +20,12 @@ const kDictionary = "/usr/share/dict/words";
 // A loaded two-core machine still answers within this; a frozen page does not.
 const kLongestAnswerMs = 2000;
 const kFirstWords = 12; // a chain's words drawn before "more" is asked
+// A word longer than this is drawn as its start and its length; an
+// output line longer than the other, as its start and what is left.
+const kWordChars = 200;
+const kLineChars = 2000;
+const drawnWord = (w) => w.length <= kWordChars ? w
+    : w.slice(0, kWordChars) + `\u2026 (${w.length.toLocaleString("en")} characters)`;
 
 let page, native, native31;
 let failures = 0;
@@ -157,11 +163,14 @@ async function check(name, tab, input, { rows, runs = 0, program = native, deadl
         fail(name, `messages ${JSON.stringify(shown.messages)}, the program's ${JSON.stringify(e.errors)}`);
     if (/ cut in the middle/.test(shown.note)) {
         const lines = e.out.split("\n");
-        if (lines.length <= 400 && !lines.some((l) => l.length > 2000))
+        if (lines.length <= 400 && !lines.some((l) => l.length > kLineChars))
             fail(name, `the output of ${lines.length} short lines is shown cut`);
-        const [head] = shown.stdout.split("\n\u2026 ");
-        if (!e.out.startsWith(head.split("\n").filter((l) => !/\u2026 \(/.test(l)).slice(0, 150).join("\n")))
-            fail(name, "the output's first lines shown are not the program's");
+        // The first lines shown are the program's, a long one cut.
+        const head = shown.stdout.split("\n").slice(0, 150);
+        const bad = head.findIndex((l, i) => l !== lines[i] &&
+            l !== lines[i].slice(0, kLineChars) + `\u2026 (${(lines[i].length - kLineChars).toLocaleString("en")} more characters)`);
+        if (bad !== -1)
+            fail(name, `the output's line ${bad + 1} is shown as ${JSON.stringify(head[bad].slice(0, 100))}`);
     } else if (shown.stdout !== e.out)
         fail(name, `output shown differs from the program's:\n${shown.stdout.slice(0, 2000)}\n` +
             `--- against ---\n${e.out.slice(0, 2000)}`);
@@ -174,7 +183,7 @@ async function check(name, tab, input, { rows, runs = 0, program = native, deadl
     }
     const countOf = new Map(e.counts.map(([n, id]) => [id, n]));
     for (const [id, n, words, more] of shown.buckets) {
-        const want = e.chains.get(id) || [];
+        const want = (e.chains.get(id) || []).map(drawnWord);
         if (n !== want.length)
             fail(name, `bucket ${id} says it holds ${n} words, the program's ${want.length}`);
         if (!same(words, want.slice(0, words.length)) || (words.length < want.length && !more) ||
@@ -207,8 +216,8 @@ async function check(name, tab, input, { rows, runs = 0, program = native, deadl
         if (!shown.summary.includes(used))
             fail(name, `summary "${shown.summary}" does not say "${used}"`);
         const n = e.last.comparisons;
-        const lookup = `A lookup of ${e.last.word} searches bucket ${e.last.id} ` +
-            (n <= 6 ? `and compares it with ${e.chains.get(e.last.id).slice(0, n).join(", then ")}: ` +
+        const lookup = `A lookup of ${drawnWord(e.last.word)} searches bucket ${e.last.id} ` +
+            (n <= 6 ? `and compares it with ${e.chains.get(e.last.id).slice(0, n).map(drawnWord).join(", then ")}: ` +
                 `${count(n, "comparison")}.` : `and finds it at comparison ${n.toLocaleString("en")}.`);
         if (!shown.summary.includes(lookup))
             fail(name, `summary "${shown.summary}" does not say "${lookup}"`);
@@ -224,7 +233,7 @@ async function check(name, tab, input, { rows, runs = 0, program = native, deadl
             fail(name, `bucket ${id}, looked up, is drawn like another: ${shown.marks[id]}`);
         const found = shown.found.map(([b, w]) => [b, w]);
         const at = e.last.comparisons;
-        const want = at <= kFirstWords || shown.buckets[id][2].length >= at ? [[id, e.last.word]] : [];
+        const want = at <= kFirstWords || shown.buckets[id][2].length >= at ? [[id, drawnWord(e.last.word)]] : [];
         if (!same(found, want))
             fail(name, `the word found is marked as ${JSON.stringify(found)}, not ${JSON.stringify(want)}`);
         if (shown.found.length && shown.plainWords.includes(shown.found[0][2]))
@@ -265,6 +274,7 @@ async function fromLinks(tab) {
         ["a size with a fraction", "10.5", "cat", true],
         ["the largest size", "2147483647", "A zz", false],
         ["a no-break space inside a word", "10", "a\u00a0b c", true],
+        ["a word of 300,000 characters", "10", "cat " + "b".repeat(300000) + " dog", true],
         ["676 two-letter words at 101", "101", pairs(), true],
         ["676 two-letter words at 1000", "1000", pairs(), false],
     ];
