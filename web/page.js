@@ -20,6 +20,7 @@ const kLimits = {
     headLines: 200, // the output's lines shown, first and last
     tailLines: 200,
     lineChars: 2000,
+    wordChars: 200, // a longer word is drawn cut
     errorLines: 100,
     savedBytes: 64 << 20, // output kept to be saved
 };
@@ -73,11 +74,12 @@ function runMessage() {
 }
 
 // A chain's words; past those drawn, a button asks for the rest.
-function chainList(id, chain, found) {
+function chainList(id, chain, found, runner = mainRunner) {
     const ol = el("ol", { class: "chain" });
     chain.words.forEach((w, i) => {
         const li = el("li");
-        li.append(el("span", { class: "word" }, w), sumOf(chain.sums[i]));
+        li.append(el("span", { class: "word" }, w),
+            sumOf(chain.sums[i], runner === besideRunner ? "31" : mainProgram()));
         if (i === found)
             markFound(li);
         ol.append(li);
@@ -87,8 +89,8 @@ function chainList(id, chain, found) {
     const wrap = el("div", { class: "chain-wrap" });
     const more = el("button", { type: "button", class: "more", "data-more": String(id) },
         `and ${(chain.count - chain.words.length).toLocaleString("en")} more`);
-    more.addEventListener("click", () => askBucket(id, (all) => {
-        const list = chainList(id, { count: all.words.length, words: all.words, sums: all.sums }, found);
+    more.addEventListener("click", () => runner.ask(id, (all) => {
+        const list = chainList(id, { count: all.words.length, words: all.words, sums: all.sums }, found, runner);
         const items = [list];
         if (all.count > all.words.length)
             items.push(el("p", { class: "note" }, `The first ${all.words.length.toLocaleString("en")} ` +
@@ -105,12 +107,11 @@ function loadFactor(table) {
     return lf >= 0.1 || lf === 0 ? lf.toFixed(1) : lf.toPrecision(2);
 }
 
-function drawSummary(table) {
-    const box = $("summary");
+function drawSummary(table, box = $("summary"), which = mainProgram()) {
     box.replaceChildren();
     const shown = loadFactor(table);
     const p0 = el("p", { class: "numbers" }, "Bucket numbers by the " +
-        programs[program].numbers + ".");
+        programs[which].numbers + ".");
     box.append(p0);
     const p1 = el("p");
     p1.append(plural(table.words, "word", "words") + " in " +
@@ -134,11 +135,10 @@ function drawSummary(table) {
             plural(n, "comparison", "comparisons") + ".");
     else
         p3.append(` and finds it at comparison ${n.toLocaleString("en")}.`);
-    box.append(p3, whyThisBucket(table));
+    box.append(p3, whyThisBucket(table, which));
 }
 
-function drawRows(table) {
-    const list = $("buckets");
+function drawRows(table, list = $("buckets"), runner = mainRunner) {
     const items = [];
     const { word, id: lastId } = table.last || {};
     for (let b = 0; b < table.size; b++) {
@@ -147,7 +147,7 @@ function drawRows(table) {
             "data-count": String(chain.count) });
         li.append(el("span", { class: "id" }, String(b)));
         const found = b === lastId ? table.last.comparisons - 1 : -1;
-        li.append(chainList(b, chain, found));
+        li.append(chainList(b, chain, found, runner));
         if (b === lastId)
             markLookedUp(li);
         items.push(li);
@@ -262,7 +262,7 @@ $("lookup-form").addEventListener("submit", (e) => {
         return;
     }
     fieldError($("show-bucket"), $("shown-error"), null);
-    askBucket(id, (chain) => {
+    mainRunner.ask(id, (chain) => {
         const first = { count: chain.count, words: chain.words.slice(0, kLimits.firstWords),
             sums: chain.sums.slice(0, kLimits.firstWords) };
         box.replaceChildren(bucketDetails(id, first, true));
@@ -325,25 +325,25 @@ let stepAsked = false; // the run under way was asked for by a step
 let announceTimer = null;
 
 // The number a trace line shows beside a word, as a reader should hear it.
-function sumOf(sum) {
+function sumOf(sum, which) {
     const s = el("span", { class: "sum" });
-    s.append(el("span", { class: "vh" }, program === "31" ? ", h " : ", sum "), sum);
+    s.append(el("span", { class: "vh" }, which === "31" ? ", h " : ", sum "), sum);
     return s;
 }
 
 // "312 mod 13 = 0": the trace line's sum, the announced size, the result
 // line's bucket. The hash of 31 prints h, already reduced at every letter.
-function formula(table, turn) {
-    return el("span", { class: "formula" }, program === "31" ? `h = ${turn.sum}`
+function formula(table, turn, which = mainProgram()) {
+    return el("span", { class: "formula" }, which === "31" ? `h = ${turn.sum}`
         : `${turn.sum} mod ${table.size} = ${turn.id}`);
 }
 
 // Where the looked-up word's bucket comes from, in the program's numbers.
-function whyThisBucket(table) {
+function whyThisBucket(table, which) {
     const { word, id, sum } = table.last;
     const p = el("p", { class: "why" });
-    if (program === "31")
-        p.append(`Bucket ${id}, since the trace line gives ${word} `, formula(table, table.last),
+    if (which === "31")
+        p.append(`Bucket ${id}, since the trace line gives ${word} `, formula(table, table.last, which),
             `: the hash of 31 is taken mod ${table.size} at every letter, so h is the bucket already.`);
     else
         p.append(`Bucket ${id}, since the trace line gives ${word} the sum ${sum}, and `,
@@ -418,7 +418,7 @@ function announceRun(table) {
         said.push(plural(table.words, "word", "words") + " in " +
             plural(table.size, "bucket", "buckets") + ".");
         if (table.last)
-            said.push(`The last, ${table.last.word}, has the ${program === "31" ? "h" : "sum"} ` +
+            said.push(`The last, ${table.last.word}, has the ${mainProgram() === "31" ? "h" : "sum"} ` +
                 `${table.last.sum}; ` + formula(table, table.last).textContent +
                 `: bucket ${table.last.id}.`);
     }
@@ -455,7 +455,7 @@ function stepSentence(table) {
         return head + "no word yet.";
     const t = table.last;
     const n = table.rows ? table.rows[t.id].count : null;
-    return head + `${t.word}, ${program === "31" ? "h" : "sum"} ${t.sum}; ` +
+    return head + `${t.word}, ${mainProgram() === "31" ? "h" : "sum"} ${t.sum}; ` +
         formula(table, t).textContent + `: bucket ${t.id}` +
         (n === null ? "." : n === 1 ? ", its first word." : `, now ${n} words.`);
 }
@@ -640,7 +640,7 @@ const csvField = (s) => (/[",\r\n]/.test(s) ? `"${s.replace(/"/g, '""')}"` : s);
 
 // A row a word, bucket by bucket in the order of the chain.
 function tableCsv(table) {
-    const rows = [`bucket,position,word,${program === "31" ? "h" : "sum"}`];
+    const rows = [`bucket,position,word,${mainProgram() === "31" ? "h" : "sum"}`];
     for (const id of [...table.chains.keys()].sort((a, b) => a - b)) {
         const sums = table.sums.get(id);
         table.chains.get(id).forEach((w, i) =>
@@ -722,16 +722,17 @@ function draw(table) {
     else
         $("summary").append(el("p", { class: "note" },
             "No table: the program has not taken a size."));
-    if (rows)
-        drawRows(table);
-    else
-        $("buckets").replaceChildren();
-    // The spread takes the width of the page, the output below it.
+    // The spread takes the width of the page, the output below it. The
+    // chart reads its width before the rows are drawn, when the layout it
+    // forces is still a small one.
+    $("buckets").replaceChildren();
     $("layout").classList.toggle("wide", table.size > kRowsUpTo);
     if (table.size > 20)
         drawChart(table);
     else
         $("chart").replaceChildren();
+    if (rows)
+        drawRows(table);
     $("spread").hidden = !(table.size > kRowsUpTo);
     // Nothing of an earlier run stays, hidden or not.
     $("fullest").replaceChildren();
@@ -773,17 +774,64 @@ function updateLink() {
 // with the table it read, to answer for a bucket's words.
 const workerUrl = URL.createObjectURL(new Blob([window.simpleHashScript],
     { type: "text/javascript" }));
-let worker = null;
-let busy = false;
-let bucketAsked = new Map(); // bucket -> what to do with its words
 let runSizeLength = 0;
 
-function askBucket(id, then) {
-    if (!worker || busy)
-        return;
-    bucketAsked.set(id, then);
-    worker.postMessage({ type: "bucket", id });
+function Runner() {
+    this.worker = null;
+    this.busy = false;
+    this.asked = new Map(); // bucket -> what to do with its words
 }
+// Starts a run; handle(message) gets what the worker posts.
+Runner.prototype.start = function (message, handle) {
+    if (this.worker && this.busy) {
+        this.worker.terminate();
+        this.worker = null;
+        const root = document.documentElement;
+        root.dataset.ended = Number(root.dataset.ended || 0) + 1;
+    }
+    if (!this.worker)
+        this.worker = new Worker(workerUrl);
+    this.busy = true;
+    this.asked = new Map();
+    this.worker.onmessage = (e) => {
+        const m = e.data;
+        if (m.type === "bucket") {
+            const then = this.asked.get(m.id);
+            this.asked.delete(m.id);
+            if (then)
+                then(m);
+            return;
+        }
+        if (m.type !== "progress")
+            this.busy = false;
+        handle(m);
+    };
+    this.worker.onerror = (e) => {
+        e.preventDefault();
+        this.busy = false;
+        this.worker = null;
+        handle({ type: "crash", message: e.message });
+    };
+    this.worker.postMessage(message);
+};
+Runner.prototype.ask = function (id, then) {
+    if (!this.worker || this.busy)
+        return;
+    this.asked.set(id, then);
+    this.worker.postMessage({ type: "bucket", id });
+};
+Runner.prototype.stop = function () {
+    if (this.worker && this.busy) {
+        this.worker.terminate();
+        this.worker = null;
+        this.busy = false;
+    }
+};
+const mainRunner = new Runner();
+const besideRunner = new Runner();
+
+// Side by side, the main table is main.cpp's and the other the hash of 31's.
+const mainProgram = () => (program === "both" ? "sum" : program);
 
 function showProgress(m) {
     const box = $("progress");
@@ -791,7 +839,7 @@ function showProgress(m) {
     $("layout").classList.add("stale");
     $("layout").setAttribute("aria-busy", "true");
     const bar = $("progress-bar");
-    const what = `Running ${programs[program].name}`;
+    const what = `Running ${program === "both" ? "main.cpp and the hash of 31" : programs[program].name}`;
     if (m) {
         bar.max = m.total;
         bar.value = m.read;
@@ -816,31 +864,27 @@ function run() {
     updateLink();
     const message = runMessage();
     runSizeLength = encoder.encode(message.sizeLine).length;
-    if (worker && busy) {
-        worker.terminate();
-        worker = null;
-        root.dataset.ended = Number(root.dataset.ended || 0) + 1;
-    }
-    if (!worker)
-        worker = new Worker(workerUrl);
-    busy = true;
-    bucketAsked = new Map();
     const start = performance.now();
     let slow = false;
     let lastProgress = null;
+    let left = program === "both" ? 2 : 1;
     const slowTimer = setTimeout(() => {
         slow = true;
         showProgress(lastProgress);
     }, kProgressAfterMs);
     const finish = () => {
-        busy = false;
+        if (--left)
+            return false;
         clearTimeout(slowTimer);
         hideProgress();
         if (timer === null)
             root.dataset.state = "idle";
+        return true;
     };
-    worker.onmessage = (e) => {
-        const m = e.data;
+    const stopped = (m) => {
+        $("messages").append(el("p", { class: "message" }, "The program stopped: " + m.message));
+    };
+    mainRunner.start({ ...message, program: mainProgram() }, (m) => {
         if (mine !== pending)
             return;
         if (m.type === "progress") {
@@ -849,35 +893,64 @@ function run() {
                 showProgress(m);
         } else if (m.type === "done") {
             const ran = performance.now();
-            finish();
             draw(m.result);
             const drawn = performance.now();
-            root.dataset.runs = Number(root.dataset.runs || 0) + 1;
-            root.dataset.runMs = Math.round(ran - start);
-            root.dataset.drawMs = Math.round(drawn - ran);
+            if (finish()) {
+                root.dataset.runs = Number(root.dataset.runs || 0) + 1;
+                root.dataset.runMs = Math.round(ran - start);
+                root.dataset.drawMs = Math.round(drawn - ran);
+            }
             $("timing").textContent = `The program ran in ${Math.round(ran - start)} ms; ` +
                 `the page drew its answer in ${Math.round(drawn - ran)} ms.`;
-        } else if (m.type === "bucket") {
-            const then = bucketAsked.get(m.id);
-            bucketAsked.delete(m.id);
-            if (then)
-                then(m);
         } else if (m.type === "crash") {
             finish();
-            $("messages").replaceChildren(el("p", { class: "message" },
-                "The program stopped: " + m.message));
+            stopped(m);
         }
-    };
-    worker.onerror = (e) => {
+    });
+    $("layout").classList.toggle("both", program === "both");
+    $("beside").hidden = program !== "both";
+    if (program !== "both") {
+        besideRunner.stop();
+        $("beside").querySelectorAll(".summary, .buckets, .fullest")
+            .forEach((e) => e.replaceChildren());
+        return;
+    }
+    besideRunner.start({ ...message, program: "31" }, (m) => {
         if (mine !== pending)
             return;
-        e.preventDefault();
-        finish();
-        worker = null;
-        $("messages").replaceChildren(el("p", { class: "message" },
-            "The program stopped: " + e.message));
-    };
-    worker.postMessage(message);
+        if (m.type === "done") {
+            drawBeside(m.result);
+            if (finish())
+                root.dataset.runs = Number(root.dataset.runs || 0) + 1;
+        } else if (m.type === "crash") {
+            finish();
+            stopped(m);
+        }
+    });
+}
+
+// The hash of 31's table beside main.cpp's, for the same words: its
+// summary, and its rows or its fullest buckets.
+function drawBeside(table) {
+    const box = $("beside");
+    const summary = box.querySelector(".summary");
+    if (table.size)
+        drawSummary(table, summary, "31");
+    else
+        summary.replaceChildren(el("p", { class: "note" }, "No table: the program has not taken a size."));
+    const list = box.querySelector(".buckets");
+    if (table.size > 0 && table.size <= kRowsUpTo)
+        drawRows(table, list, besideRunner);
+    else
+        list.replaceChildren();
+    box.querySelector(".fullest").replaceChildren(...(table.size > kRowsUpTo
+        ? table.fullest.map((c) => {
+            const d = el("details", { class: "bucket", "data-bucket": String(c.id),
+                "data-count": String(c.count) });
+            d.append(el("summary", {}, `bucket ${c.id}: ` + plural(c.count, "word", "words")),
+                chainList(c.id, c, -1, besideRunner));
+            return d;
+        }) : []));
 }
 
 function soon() {
@@ -925,8 +998,13 @@ $("forget-file").addEventListener("click", () => {
 
 const query = new URLSearchParams(location.search);
 fromLinkForClass(query);
-if (query.get("hash") in programs)
+if (query.get("hash") in programs || query.get("hash") === "both")
     program = query.get("hash");
+$("hash").value = program;
+$("hash").addEventListener("change", () => {
+    program = $("hash").value;
+    run();
+});
 if (query.has("size") || query.has("words")) {
     sizeBox.value = query.get("size") || "";
     wordsBox.value = query.get("words") || "";

@@ -61,9 +61,16 @@ function TableReader(limits) {
         }
     }
 
-    function add(id, w, s, traceLine, resultLine) {
+    // A word too long to draw is kept cut, with its length; firstAt keeps
+    // it whole, so that the lookup still finds it.
+    const drawn = (w) => w.length <= limits.wordChars ? w
+        : w.slice(0, limits.wordChars) + `\u2026 (${w.length.toLocaleString("en")} characters)`;
+    const cut = (l) => l.length <= limits.lineChars ? l : l.slice(0, limits.lineChars) + "\u2026";
+
+    function add(id, whole, s, traceLine, resultLine) {
         if (table.turns++ >= (limits.turns ?? Infinity))
             return;
+        const w = drawn(whole);
         let chain = chains.get(id);
         if (!chain)
             chains.set(id, (chain = { count: 0, words: [], sums: [] }));
@@ -73,9 +80,9 @@ function TableReader(limits) {
             chain.sums.push(s);
             kept++;
         }
-        if (!firstAt.has(w))
-            firstAt.set(w, chain.count);
-        table.last = { word: w, id, sum: s, trace: traceLine, result: resultLine };
+        if (!firstAt.has(whole))
+            firstAt.set(whole, chain.count);
+        table.last = { word: w, whole, id, sum: s, trace: cut(traceLine), result: resultLine };
         table.words++;
         if (table.lastUsed === null || id > table.lastUsed)
             table.lastUsed = id;
@@ -115,8 +122,10 @@ function TableReader(limits) {
         const r = { ...table, used: chains.size, fullest, head, tail: last };
         if (table.last) {
             const chain = chains.get(table.last.id);
-            const at = firstAt.get(table.last.word);
-            r.last = { ...table.last, comparisons: at, before: chain.words.slice(0, Math.min(at, 6)) };
+            const at = firstAt.get(table.last.whole);
+            r.last = { word: table.last.word, id: table.last.id, comparisons: at,
+                before: chain.words.slice(0, Math.min(at, 6)), sum: table.last.sum,
+                trace: table.last.trace, result: table.last.result };
         }
         if (table.size > 0 && table.size <= limits.rowsUpTo)
             r.rows = Array.from({ length: table.size }, (_, b) => {

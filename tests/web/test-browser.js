@@ -20,6 +20,12 @@ const kDictionary = "/usr/share/dict/words";
 // A loaded two-core machine still answers within this; a frozen page does not.
 const kLongestAnswerMs = 2000;
 const kFirstWords = 12; // a chain's words drawn before "more" is asked
+// A word longer than this is drawn as its start and its length; an
+// output line longer than the other, as its start and what is left.
+const kWordChars = 200;
+const kLineChars = 2000;
+const drawnWord = (w) => w.length <= kWordChars ? w
+    : w.slice(0, kWordChars) + `\u2026 (${w.length.toLocaleString("en")} characters)`;
 
 let page, native, native31;
 let failures = 0;
@@ -118,7 +124,7 @@ const kRead = `(() => {
   const ids = (sel) => [...document.querySelectorAll(sel)].map((e) => Number(e.dataset.bucket));
   const rowEls = [...document.querySelectorAll("#buckets > [data-bucket]")];
   return {
-    buckets: [...document.querySelectorAll("[data-bucket]")].map((e) =>
+    buckets: [...document.querySelectorAll("[data-bucket]:not(#beside [data-bucket])")].map((e) =>
       [Number(e.dataset.bucket), Number(e.dataset.count), words(e), !!e.querySelector("[data-more]")]),
     rows: ids("#buckets > [data-bucket]"),
     // Drawn: a box of some size, and nothing above it hides it.
@@ -132,7 +138,7 @@ const kRead = `(() => {
       Number(l.closest("[data-bucket]").dataset.bucket), word(l), wordLook(l)]),
     plainWords: [...document.querySelectorAll("#buckets .chain > li:not(.found)")].map(wordLook),
     fullest: ids("#fullest [data-bucket]"),
-    lookedUp: ids(".looked-up"),
+    lookedUp: ids("#buckets .looked-up"),
     columns: [...document.querySelectorAll("#chart rect.column")].map((r) =>
       [Number(r.dataset.column), r.getBBox().height]),
     messages: [...document.querySelectorAll("#messages .message:not(.page-message)")].map((p) => p.textContent),
@@ -159,11 +165,14 @@ async function check(name, tab, input, { rows, runs = 0, program = native, deadl
         fail(name, `messages ${JSON.stringify(shown.messages)}, the program's ${JSON.stringify(e.errors)}`);
     if (/ cut in the middle/.test(shown.note)) {
         const lines = e.out.split("\n");
-        if (lines.length <= 400 && !lines.some((l) => l.length > 2000))
+        if (lines.length <= 400 && !lines.some((l) => l.length > kLineChars))
             fail(name, `the output of ${lines.length} short lines is shown cut`);
-        const [head] = shown.stdout.split("\n\u2026 ");
-        if (!e.out.startsWith(head.split("\n").filter((l) => !/\u2026 \(/.test(l)).slice(0, 150).join("\n")))
-            fail(name, "the output's first lines shown are not the program's");
+        // The first lines shown are the program's, a long one cut.
+        const head = shown.stdout.split("\n").slice(0, 150);
+        const bad = head.findIndex((l, i) => l !== lines[i] &&
+            l !== lines[i].slice(0, kLineChars) + `\u2026 (${(lines[i].length - kLineChars).toLocaleString("en")} more characters)`);
+        if (bad !== -1)
+            fail(name, `the output's line ${bad + 1} is shown as ${JSON.stringify(head[bad].slice(0, 100))}`);
     } else if (shown.stdout !== e.out)
         fail(name, `output shown differs from the program's:\n${shown.stdout.slice(0, 2000)}\n` +
             `--- against ---\n${e.out.slice(0, 2000)}`);
@@ -176,7 +185,7 @@ async function check(name, tab, input, { rows, runs = 0, program = native, deadl
     }
     const countOf = new Map(e.counts.map(([n, id]) => [id, n]));
     for (const [id, n, words, more] of shown.buckets) {
-        const want = e.chains.get(id) || [];
+        const want = (e.chains.get(id) || []).map(drawnWord);
         if (n !== want.length)
             fail(name, `bucket ${id} says it holds ${n} words, the program's ${want.length}`);
         if (!same(words, want.slice(0, words.length)) || (words.length < want.length && !more) ||
@@ -209,8 +218,8 @@ async function check(name, tab, input, { rows, runs = 0, program = native, deadl
         if (!shown.summary.includes(used))
             fail(name, `summary "${shown.summary}" does not say "${used}"`);
         const n = e.last.comparisons;
-        const lookup = `A lookup of ${e.last.word} searches bucket ${e.last.id} ` +
-            (n <= 6 ? `and compares it with ${e.chains.get(e.last.id).slice(0, n).join(", then ")}: ` +
+        const lookup = `A lookup of ${drawnWord(e.last.word)} searches bucket ${e.last.id} ` +
+            (n <= 6 ? `and compares it with ${e.chains.get(e.last.id).slice(0, n).map(drawnWord).join(", then ")}: ` +
                 `${count(n, "comparison")}.` : `and finds it at comparison ${n.toLocaleString("en")}.`);
         if (!shown.summary.includes(lookup))
             fail(name, `summary "${shown.summary}" does not say "${lookup}"`);
@@ -226,7 +235,7 @@ async function check(name, tab, input, { rows, runs = 0, program = native, deadl
             fail(name, `bucket ${id}, looked up, is drawn like another: ${shown.marks[id]}`);
         const found = shown.found.map(([b, w]) => [b, w]);
         const at = e.last.comparisons;
-        const want = at <= kFirstWords || shown.buckets[id][2].length >= at ? [[id, e.last.word]] : [];
+        const want = at <= kFirstWords || shown.buckets[id][2].length >= at ? [[id, drawnWord(e.last.word)]] : [];
         if (!same(found, want))
             fail(name, `the word found is marked as ${JSON.stringify(found)}, not ${JSON.stringify(want)}`);
         if (shown.found.length && shown.plainWords.includes(shown.found[0][2]))
@@ -267,6 +276,7 @@ async function fromLinks(tab) {
         ["a size with a fraction", "10.5", "cat", true],
         ["the largest size", "2147483647", "A zz", false],
         ["a no-break space inside a word", "10", "a\u00a0b c", true],
+        ["a word of 300,000 characters", "10", "cat " + "b".repeat(300000) + " dog", true],
         ["676 two-letter words at 101", "101", pairs(), true],
         ["676 two-letter words at 1000", "1000", pairs(), false],
     ];
@@ -289,6 +299,16 @@ async function fromLinks(tab) {
         fail("the hash of 31", `cat, act, tac in ${JSON.stringify(where)}`);
     if (!/hash of 31/.test(shown.summary))
         fail("the hash of 31", `the summary "${shown.summary}" does not say its numbers are the hash of 31's`);
+    // Side by side: main.cpp's table as ever, the hash of 31's beside it.
+    await tab.open(url("?hash=both&size=13&words=cat+act+tac"));
+    const both = await check("side by side", tab, stdinOf("13", "cat act tac"), { rows: true });
+    const beside = await tab.eval(`[[...document.querySelectorAll("#beside [data-bucket]")].filter((e) => e.dataset.count > 0)
+        .map((e) => [Number(e.dataset.bucket), [...e.querySelectorAll(".chain > li")].map((l) => l.querySelector(".word").textContent)]),
+        document.querySelector("#beside .summary").textContent, document.getElementById("beside").hidden]`);
+    if (!same(beside[0], [[0, ["tac"]], [7, ["act"]], [8, ["cat"]]]) || !/hash of 31/.test(beside[1]) || beside[2])
+        fail("side by side", `the hash of 31 beside puts cat, act, tac in ${JSON.stringify(beside)}`);
+    if (!/hash=both/.test(both.link[0]))
+        fail("side by side", `the page's link ${both.link[0]} does not keep both`);
     // Words too many for a link say so, and the link keeps the size.
     const many = Array.from({ length: 600 }, (_, i) => "w" + i).join(" ");
     await tab.open(url("?" + new URLSearchParams({ size: "10", words: many })));

@@ -230,6 +230,22 @@ async function present(tab) {
     await tab.eval(`document.getElementById("present").click()`);
     const on = await tab.eval(`document.documentElement.classList.contains("present")`);
     expect("the Present button", on, () => "does not present");
+
+    // Both hashes: the sum's table, then the hash of 31's below it, each
+    // saying whose numbers it shows. By hand (see sums), the hash of 31
+    // puts cat in bucket 8 with h = 8.
+    await open(tab, url("?hash=both&present=1&size=13&words=cat+act+tac"));
+    const both = await tab.eval(`(() => {
+        const main = document.getElementById("buckets").getBoundingClientRect();
+        const beside = document.getElementById("beside");
+        const cat = beside.querySelector('[data-bucket="8"] .chain > li');
+        return { below: beside.getBoundingClientRect().top >= main.bottom,
+            says: [document.querySelector("#summary .numbers").textContent, beside.querySelector("h2").textContent],
+            shown: beside.querySelector("h2").checkVisibility(),
+            cat: cat && [cat.querySelector(".word").textContent, cat.querySelector(".sum").textContent] };
+    })()`);
+    expect("presenting both", both.below && both.shown && /character sum/.test(both.says[0]) &&
+        /hash of 31/.test(both.says[1]) && same(both.cat, ["cat", ", h 8"]), () => JSON.stringify(both));
 }
 
 // No sideways scrolling at 320 px, a 60-letter word included.
@@ -481,6 +497,7 @@ async function axe(browser, file) {
         ["a bucket not in the table", 1280, 720, link("300", "cat act"),
             `document.getElementById("show-bucket").value = "x"; document.querySelector("#lookup-form button").click()`],
         ["a chart", 1280, 720, link("3000", "cat act zz"), null],
+        ["both hashes", 1280, 720, link("13", "cat act tac", "&hash=both"), null],
         ["320 px wide", 320, 640, link("10", "cat act Cat hello"), null],
         ["a file chosen", 1280, 720, link("13", ""), "file"],
     ];

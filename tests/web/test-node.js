@@ -22,6 +22,8 @@ const cases = [
     ["UTF-8", "10\nété naïve 日本\n"],
     ["a word of 17,000,000 bytes", "10\n" + "a".repeat(17000000) + "\n"],
     ["a word too big for memory", "10\ncat\n" + "a".repeat(40000000) + "\ndog\n", 65536],
+    // libc++ keeps every digit of the size; the page takes this many.
+    ["33,000,000 zeros then 7", "0".repeat(33000000) + "7\ncat\n"],
 ];
 if (fs.existsSync(kDictionary))
     cases.push(["the dictionary at 10007",
