@@ -186,6 +186,13 @@ async function steps(tab) {
     await act(tab, () => tab.eval(`document.getElementById("step-all").click()`));
     const all = await tab.eval(`[document.getElementById("step-where").textContent, document.getElementById("step-turn").hidden]`);
     expect("All words", same(all, ["All 6 words", true]), () => `then ${JSON.stringify(all)}`);
+    // A word typed while stepping shows every word again.
+    await open(tab, link("13", words, "&step=2"));
+    await tab.eval("(() => { const w = document.getElementById('words'); w.focus(); w.setSelectionRange(w.value.length, w.value.length); })()");
+    await act(tab, () => tab.type(" dog"));
+    await tab.settled(0);
+    const typed = await tab.eval(`document.getElementById("step-where").textContent`);
+    expect("typing while stepping", typed === "All 7 words", () => `shows "${typed}"`);
 }
 
 async function fontSize(tab, sel) {
@@ -420,6 +427,15 @@ async function enter(tab, file) {
             (/\\d+ words? in \\d+ buckets?/.exec(document.getElementById("summary").textContent) || [""])[0]]`);
         expect(`Enter in #${id}`, same(state, [true, 1, "4 words in 13 buckets"]), () => `then ${JSON.stringify(state)}`);
     }
+    // A directory cannot be read: the file field is the one in error.
+    const runs2 = await tab.eval("Number(document.documentElement.dataset.runs)");
+    await choose(tab, path.dirname(file));
+    await tab.settled(runs2);
+    const tied = await tab.eval(`(() => { const f = document.getElementById("file");
+        return [f.getAttribute("aria-invalid"), f.getAttribute("aria-describedby").split(" ").map((i) =>
+            document.getElementById(i).textContent).join(" | ")]; })()`);
+    expect("a file that cannot be read", tied[0] === "true" && /could not be read/.test(tied[1]),
+        () => `the file field is ${JSON.stringify(tied)}`);
 }
 
 async function printing(tab) {
