@@ -138,10 +138,13 @@ function drawSummary(table, box = $("summary"), which = mainProgram()) {
     box.append(p3, whyThisBucket(table, which));
 }
 
-function drawRows(table, list = $("buckets"), runner = mainRunner) {
-    const items = [];
-    const { word, id: lastId } = table.last || {};
-    for (let b = 0; b < table.size; b++) {
+// The rows go in a few dozen a task, so that the page answers between
+// them; then() is called once all are in, unless a newer input came first.
+const kRowsATask = 40;
+function drawRows(table, list = $("buckets"), runner = mainRunner, then = () => {}) {
+    const mine = pending;
+    const { id: lastId } = table.last || {};
+    const row = (b) => {
         const chain = table.rows[b];
         const li = el("li", { class: "bucket", "data-bucket": String(b),
             "data-count": String(chain.count) });
@@ -150,9 +153,22 @@ function drawRows(table, list = $("buckets"), runner = mainRunner) {
         li.append(chainList(b, chain, found, runner));
         if (b === lastId)
             markLookedUp(li);
-        items.push(li);
-    }
-    list.replaceChildren(...items);
+        return li;
+    };
+    const part = (from) => {
+        if (mine !== pending)
+            return;
+        const items = [];
+        for (let b = from; b < Math.min(table.size, from + kRowsATask); b++)
+            items.push(row(b));
+        list.append(...items);
+        if (from + kRowsATask < table.size)
+            setTimeout(() => part(from + kRowsATask), 0);
+        else
+            then();
+    };
+    list.replaceChildren();
+    part(0);
 }
 
 function drawChart(table) {
@@ -712,7 +728,7 @@ function drawClass(table) {
     announceRun(table);
 }
 
-function draw(table) {
+function draw(table, then) {
     drawMessages(table);
     drawOutput(table);
     const rows = table.size > 0 && table.size <= kRowsUpTo;
@@ -732,7 +748,7 @@ function draw(table) {
     else
         $("chart").replaceChildren();
     if (rows)
-        drawRows(table);
+        drawRows(table, $("buckets"), mainRunner, then);
     $("spread").hidden = !(table.size > kRowsUpTo);
     // Nothing of an earlier run stays, hidden or not.
     $("fullest").replaceChildren();
@@ -741,6 +757,8 @@ function draw(table) {
     if (table.size > kRowsUpTo)
         drawSpread(table);
     drawClass(table);
+    if (!rows)
+        then();
 }
 
 // The words as the program splits them, on the C locale's whitespace only:
@@ -893,15 +911,16 @@ function run() {
                 showProgress(m);
         } else if (m.type === "done") {
             const ran = performance.now();
-            draw(m.result);
-            const drawn = performance.now();
-            if (finish()) {
-                root.dataset.runs = Number(root.dataset.runs || 0) + 1;
-                root.dataset.runMs = Math.round(ran - start);
-                root.dataset.drawMs = Math.round(drawn - ran);
-            }
-            $("timing").textContent = `The program ran in ${Math.round(ran - start)} ms; ` +
-                `the page drew its answer in ${Math.round(drawn - ran)} ms.`;
+            draw(m.result, () => {
+                const drawn = performance.now();
+                if (finish()) {
+                    root.dataset.runs = Number(root.dataset.runs || 0) + 1;
+                    root.dataset.runMs = Math.round(ran - start);
+                    root.dataset.drawMs = Math.round(drawn - ran);
+                }
+                $("timing").textContent = `The program ran in ${Math.round(ran - start)} ms; ` +
+                    `the page drew its answer in ${Math.round(drawn - ran)} ms.`;
+            });
         } else if (m.type === "crash") {
             finish();
             stopped(m);
@@ -919,9 +938,10 @@ function run() {
         if (mine !== pending)
             return;
         if (m.type === "done") {
-            drawBeside(m.result);
-            if (finish())
-                root.dataset.runs = Number(root.dataset.runs || 0) + 1;
+            drawBeside(m.result, () => {
+                if (finish())
+                    root.dataset.runs = Number(root.dataset.runs || 0) + 1;
+            });
         } else if (m.type === "crash") {
             finish();
             stopped(m);
@@ -931,7 +951,7 @@ function run() {
 
 // The hash of 31's table beside main.cpp's, for the same words: its
 // summary, and its rows or its fullest buckets.
-function drawBeside(table) {
+function drawBeside(table, then) {
     const box = $("beside");
     const summary = box.querySelector(".summary");
     if (table.size)
@@ -940,9 +960,11 @@ function drawBeside(table) {
         summary.replaceChildren(el("p", { class: "note" }, "No table: the program has not taken a size."));
     const list = box.querySelector(".buckets");
     if (table.size > 0 && table.size <= kRowsUpTo)
-        drawRows(table, list, besideRunner);
-    else
+        drawRows(table, list, besideRunner, then);
+    else {
         list.replaceChildren();
+        then();
+    }
     box.querySelector(".fullest").replaceChildren(...(table.size > kRowsUpTo
         ? table.fullest.map((c) => {
             const d = el("details", { class: "bucket", "data-bucket": String(c.id),

@@ -28,7 +28,7 @@ async function main(page, png) {
             "as root: apt-get install fonts-dejavu-core fonts-dejavu-extra");
     const browser = new Browser();
     try {
-        const tab = await browser.newPage(1280, 1000);
+        const tab = await browser.newPage(1280, 1200);
         await tab.open("file://" + path.resolve(page) + "?size=&words=");
         await tab.settled();
         await tab.eval("document.getElementById('size').focus()");
