@@ -186,6 +186,10 @@ async function steps(tab) {
     await act(tab, () => tab.eval(`document.getElementById("step-all").click()`));
     const all = await tab.eval(`[document.getElementById("step-where").textContent, document.getElementById("step-turn").hidden]`);
     expect("All words", same(all, ["All 6 words", true]), () => `then ${JSON.stringify(all)}`);
+    const links = [await tab.eval(`new URL(document.getElementById("share").href).searchParams.get("step")`)];
+    await act(tab, () => tab.eval(`document.getElementById("step-back").click()`));
+    links.push(await tab.eval(`new URL(document.getElementById("share").href).searchParams.get("step")`));
+    expect("the link to this table", same(links, [null, "5"]), () => `its step ${JSON.stringify(links)}`);
     // A word typed while stepping shows every word again.
     await open(tab, link("13", words, "&step=2"));
     await tab.eval("(() => { const w = document.getElementById('words'); w.focus(); w.setSelectionRange(w.value.length, w.value.length); })()");
