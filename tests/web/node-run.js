@@ -2,12 +2,12 @@
 // console program: all of standard input is read first, then the program
 // runs, then its output is written and its status is the exit status.
 //
-//   node --no-experimental-fetch web/node-run.js build-web/web/simple-hash.js
+//   node --no-experimental-fetch tests/web/node-run.js build-web/web/simple-hash.js
 "use strict";
 
 const fs = require("fs");
 const path = require("path");
-const { runSimpleHash } = require("./run.js");
+const { runWithBytes } = require("../../web/run.js");
 
 if (process.argv.length < 3) {
     process.stderr.write("node-run: usage: node-run.js simple-hash.js\n");
@@ -16,7 +16,7 @@ if (process.argv.length < 3) {
 const createSimpleHash = require(path.resolve(process.argv[2]));
 
 const input = fs.readFileSync(0);
-runSimpleHash(createSimpleHash, input).then(
+runWithBytes(createSimpleHash, input).then(
     (run) => {
         fs.writeSync(1, run.out);
         fs.writeSync(2, run.err);

@@ -2,7 +2,7 @@
 // against the console program built natively: for every input below, the
 // same standard output, standard error and exit status, byte for byte.
 //
-//   node web/test-node.js build-web/simple-hash-node build/simple-hash
+//   node tests/web/test-node.js build-web/simple-hash-node build/simple-hash
 "use strict";
 
 const { spawnSync } = require("child_process");
@@ -13,43 +13,17 @@ const path = require("path");
 const kRunDeadline = 60000;
 const kDictionary = "/usr/share/dict/words";
 
-const letters = "abcdefghijklmnopqrstuvwxyz";
-const pairs = [...letters].flatMap((a) => [...letters].map((b) => a + b)).join("\n");
-
 // name, input, and for a word too big for memory the address space the
 // native program is given (KiB), which the WebAssembly build's own limit
-// of 128 MiB matches in effect.
+// of 128 MiB matches in effect. The dialogue's cases run under node
+// already (ctest with SIMPLE_HASH=build-web/simple-hash-node); these are
+// what they do not hold: many-byte characters, memory, a long output.
 const cases = [
-    ["one word", "10\ncat\n"],
-    ["several words on a line", "10\ncat act tac\n"],
-    ["size and word on a line", "10 cat\n"],
-    ["digits then letters", "12abc\n"],
-    ["size with a fraction", "10.5\n"],
-    ["size with an exponent", "1e3\n"],
-    ["size with a leading zero", "010\ncat\n"],
-    ["plus sign and case", "+10\nCat cat\n"],
-    ["blank lines and leading blanks", "7\n\n   \n\t hello\n\n"],
-    ["size one", "1\nhello A\n"],
-    ["largest size", "2147483647\nA\n"],
-    ["every kind of whitespace", "10\ncat\tact\rtac\vdog\fgod hello\n"],
-    ["bytes above 127", Buffer.from("10\n\xc3\xa9 \xff\xfe \x80\n", "latin1")],
     ["UTF-8", "10\nété naïve 日本\n"],
-    ["a NUL byte", Buffer.from("10\na\0b\n", "latin1")],
-    ["last word without a newline", "10\ncat"],
-    ["end before any word", "10\n"],
-    ["end right after the size", "10"],
-    ["refused sizes asked again", "abc\n0\n-5\n2147483648\n+\n- 3\n10\ncat\n"],
-    ["a refused size drops its line", "0 cat\n10\ndog\n"],
-    ["a long refused line", "abc" + "x".repeat(70000) + " 5\n10\ncat\n"],
-    ["an overlong size", "99999999999999999999"],
-    ["no input", ""],
-    ["only whitespace", " \n\t\n"],
-    ["letters then the end", "abc"],
-    ["a lone sign then the end", "+"],
-    ["a negative size then the end", "-7\n"],
-    ["676 two-letter words", "1000\n" + pairs + "\n"],
     ["a word of 17,000,000 bytes", "10\n" + "a".repeat(17000000) + "\n"],
     ["a word too big for memory", "10\ncat\n" + "a".repeat(40000000) + "\ndog\n", 65536],
+    // libc++ keeps every digit of the size; the page takes this many.
+    ["33,000,000 zeros then 7", "0".repeat(33000000) + "7\ncat\n"],
 ];
 if (fs.existsSync(kDictionary))
     cases.push(["the dictionary at 10007",

@@ -1,0 +1,549 @@
+// test-browser.js - the built page in headless chromium, opened from a link
+// or typed into as a learner would, against the console program: for every
+// input, each number and word the page shows must be what the native
+// program's output gives, read by examples/*.awk or a short pipeline.
+// While the large inputs run, a probe asks the page a trivial question
+// every 50 ms and times the answers.
+//
+//   node tests/web/test-browser.js build-web/index.html build/simple-hash
+"use strict";
+
+const { spawnSync } = require("child_process");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { Browser } = require("./cdp.js");
+
+const root = path.join(__dirname, "..", "..");
+const kRunDeadline = 60000;
+const kDictionary = "/usr/share/dict/words";
+// A loaded two-core machine still answers within this; a frozen page does not.
+const kLongestAnswerMs = 2000;
+const kFirstWords = 12; // a chain's words drawn before "more" is asked
+// A word longer than this is drawn as its start and its length; an
+// output line longer than the other, as its start and what is left.
+const kWordChars = 200;
+const kLineChars = 2000;
+const drawnWord = (w) => w.length <= kWordChars ? w
+    : w.slice(0, kWordChars) + `\u2026 (${w.length.toLocaleString("en")} characters)`;
+
+let page, native, native31;
+let failures = 0;
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "simple-hash-browser-"));
+process.on("exit", () => fs.rmSync(scratch, { recursive: true, force: true }));
+
+function fail(name, what) {
+    failures++;
+    process.stderr.write(`test-browser: ${name}: ${what}\n`);
+}
+
+function spawn(command, args, input) {
+    const r = spawnSync(command, args, { input, timeout: kRunDeadline, maxBuffer: 1 << 30 });
+    if (r.error || r.status === null)
+        throw new Error(`${command} did not end: ${r.error || r.signal}`);
+    return r;
+}
+
+const awk = (script, out) => {
+    const r = spawn("awk", ["-f", path.join(root, "examples", script)], out);
+    if (r.status !== 0)
+        throw new Error(`${script} failed: ${r.stderr}`);
+    return r.stdout.toString("utf8");
+};
+const pipeline = (line, out) => spawn("sh", ["-c", line], out).stdout.toString("utf8");
+
+// Everything the page should show for `input`, read from the native
+// program's output.
+function expected(input, program = native) {
+    const run = spawn(program, [], input);
+    const out = run.stdout;
+    const e = {
+        out: out.toString("utf8"),
+        errors: run.stderr.toString("utf8").split("\n").filter((l) => l !== ""),
+        status: run.status,
+    };
+    const size = /bucket IDs from zero to (\d+)/.exec(out.toString("latin1"));
+    if (!size)
+        return e;
+    e.size = Number(size[1]) + 1;
+    // Each bucket's words in order: table.awk's, but past a million
+    // buckets, which it prints one a line, or for chains so long that its
+    // joining them takes minutes, read here.
+    e.chains = new Map();
+    if (e.size < 1000000 && out.length < 20000000) {
+        for (const line of awk("table.awk", out).split("\n")) {
+            const m = /^bucket (\d+):(.*)$/.exec(line);
+            if (m && m[2] !== "")
+                e.chains.set(Number(m[1]), m[2].slice(1).split(" "));
+        }
+    } else {
+        for (const [, word, id] of e.out.matchAll(
+            /sum of ([^ ]*) is \d+\(before modulo\)\nYour word hashed to (\d+)\n/g)) {
+            if (!e.chains.has(Number(id)))
+                e.chains.set(Number(id), []);
+            e.chains.get(Number(id)).push(word);
+        }
+    }
+    const spread = awk("spread.awk", out);
+    const lf = / words in \d+ buckets: a load factor of ([\d.]+)/.exec(spread);
+    e.words = Number(/(\d+) words in \d+ buckets/.exec(spread)[1]);
+    // Below 0.1, the page gives two figures.
+    e.loadFactor = e.words / e.size >= 0.1 || !e.words ? lf[1]
+        : pipeline(`awk 'BEGIN { printf "%.2g", ${e.words} / ${e.size} }'`);
+    const used = /used (\d+) of \d+ buckets; the fullest holds (\d+)/.exec(spread);
+    if (used)
+        [e.used, e.fullestCount] = [Number(used[1]), Number(used[2])];
+    // Words per bucket, the fullest first and the lower number among equals.
+    e.counts = pipeline("grep -o 'Your word hashed to [0-9]*' | awk '{ print $5 }' | " +
+        "sort -n | uniq -c | sort -k1,1nr -k2,2n", out).trim().split("\n").filter((l) => l)
+        .map((l) => l.trim().split(/ +/).map(Number));
+    e.fullest = e.counts.slice(0, 10).map(([, id]) => id);
+    const last = [...e.out.matchAll(/sum of ([^ ]*) is \d+\(before modulo\)\nYour word hashed to (\d+)\n/g)].pop();
+    if (last) {
+        e.last = { word: last[1], id: Number(last[2]) };
+        // A lookup compares the word with its chain's words up to its own.
+        e.last.comparisons = e.chains.get(e.last.id).indexOf(e.last.word) + 1;
+    }
+    // The chart's columns: at most 500, each the mean of its buckets.
+    if (e.size > 20) {
+        const cols = Math.min(e.size, 500);
+        const sums = new Array(cols).fill(0);
+        for (const [count, id] of e.counts)
+            sums[Math.floor((id * cols) / e.size)] += count;
+        e.columns = sums.map((s, c) =>
+            s / (Math.ceil(((c + 1) * e.size) / cols) - Math.ceil((c * e.size) / cols)));
+    }
+    return e;
+}
+
+const kRead = `(() => {
+  const wordLook = (l) => { const s = getComputedStyle(l); return [s.fontWeight, s.borderTopWidth, s.backgroundColor].join(" "); };
+  // A word's own text, without the sum and the words said only to a screen reader.
+  const word = (l) => l.querySelector(".word").textContent;
+  const words = (e) => [...e.querySelectorAll(".chain > li")].map(word);
+  const ids = (sel) => [...document.querySelectorAll(sel)].map((e) => Number(e.dataset.bucket));
+  const rowEls = [...document.querySelectorAll("#buckets > [data-bucket]")];
+  return {
+    buckets: [...document.querySelectorAll("[data-bucket]:not(#beside [data-bucket])")].map((e) =>
+      [Number(e.dataset.bucket), Number(e.dataset.count), words(e), !!e.querySelector("[data-more]")]),
+    rows: ids("#buckets > [data-bucket]"),
+    // Drawn: a box of some size, and nothing above it hides it.
+    hidden: rowEls.filter((e) => {
+      const r = e.getBoundingClientRect();
+      return !(r.width > 0 && r.height > 0 && e.checkVisibility({ checkOpacity: true, checkVisibilityCSS: true }));
+    }).map((e) => Number(e.dataset.bucket)),
+    // A marked row looks unlike the others, and its word unlike theirs.
+    marks: rowEls.map((e) => { const s = getComputedStyle(e); return s.backgroundColor + " " + s.outlineStyle; }),
+    found: [...document.querySelectorAll("#buckets .chain > li.found")].map((l) => [
+      Number(l.closest("[data-bucket]").dataset.bucket), word(l), wordLook(l)]),
+    plainWords: [...document.querySelectorAll("#buckets .chain > li:not(.found)")].map(wordLook),
+    fullest: ids("#fullest [data-bucket]"),
+    lookedUp: ids("#buckets .looked-up"),
+    columns: [...document.querySelectorAll("#chart rect.column")].map((r) =>
+      [Number(r.dataset.column), r.getBBox().height]),
+    messages: [...document.querySelectorAll("#messages .message:not(.page-message)")].map((p) => p.textContent),
+    pageMessages: [...document.querySelectorAll("#messages .page-message")].map((p) => p.textContent),
+    stdout: document.getElementById("stdout").textContent,
+    summary: document.getElementById("summary").textContent,
+    note: document.getElementById("output-note").textContent,
+    link: [document.getElementById("share").href, document.getElementById("share").textContent],
+    runMs: Number(document.documentElement.dataset.runMs),
+    drawMs: Number(document.documentElement.dataset.drawMs),
+    ended: Number(document.documentElement.dataset.ended || 0),
+  };
+})()`;
+
+const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+const count = (n, one) => `${n.toLocaleString("en")} ${one}${n === 1 ? "" : "s"}`;
+
+// Checks what the page shows against the native program given `input`.
+async function check(name, tab, input, { rows, runs = 0, program = native, deadline } = {}) {
+    await tab.settled(runs, deadline);
+    const shown = await tab.eval(kRead);
+    const e = expected(input, program);
+    if (!same(shown.messages, e.errors))
+        fail(name, `messages ${JSON.stringify(shown.messages)}, the program's ${JSON.stringify(e.errors)}`);
+    if (/ cut in the middle/.test(shown.note)) {
+        const lines = e.out.split("\n");
+        if (lines.length <= 400 && !lines.some((l) => l.length > kLineChars))
+            fail(name, `the output of ${lines.length} short lines is shown cut`);
+        // The first lines shown are the program's, a long one cut.
+        const head = shown.stdout.split("\n").slice(0, 150);
+        const bad = head.findIndex((l, i) => l !== lines[i] &&
+            l !== lines[i].slice(0, kLineChars) + `\u2026 (${(lines[i].length - kLineChars).toLocaleString("en")} more characters)`);
+        if (bad !== -1)
+            fail(name, `the output's line ${bad + 1} is shown as ${JSON.stringify(head[bad].slice(0, 100))}`);
+    } else if (shown.stdout !== e.out)
+        fail(name, `output shown differs from the program's:\n${shown.stdout.slice(0, 2000)}\n` +
+            `--- against ---\n${e.out.slice(0, 2000)}`);
+    if (!shown.note.startsWith(`Exit status ${e.status}.`) && !shown.note.includes(` exit status ${e.status}.`))
+        fail(name, `the note "${shown.note}" does not give exit status ${e.status}`);
+    if (!e.size) {
+        if (shown.buckets.length || / in [\d,]+ buckets?:/.test(shown.summary))
+            fail(name, "a table is drawn, but the program gave no size");
+        return shown;
+    }
+    const countOf = new Map(e.counts.map(([n, id]) => [id, n]));
+    for (const [id, n, words, more] of shown.buckets) {
+        const want = (e.chains.get(id) || []).map(drawnWord);
+        if (n !== want.length)
+            fail(name, `bucket ${id} says it holds ${n} words, the program's ${want.length}`);
+        if (!same(words, want.slice(0, words.length)) || (words.length < want.length && !more) ||
+            (more && words.length !== Math.min(want.length, kFirstWords)))
+            fail(name, `bucket ${id} shows ${JSON.stringify(words.slice(0, 20))}` +
+                `${more ? " and more" : ""}, the program's ${JSON.stringify(want.slice(0, 20))}`);
+    }
+    if (rows) {
+        const all = Array.from({ length: e.size }, (_, i) => i);
+        if (!same(shown.rows, all))
+            fail(name, `rows for buckets ${shown.rows.slice(0, 20)}…, not 0 to ${e.size - 1}`);
+        if (shown.buckets.length !== e.size)
+            fail(name, `${shown.buckets.length} bucket elements for ${e.size} rows`);
+        if (shown.hidden.length)
+            fail(name, `buckets ${shown.hidden.slice(0, 20)} are not drawn, or drawn with no size`);
+    } else {
+        if (shown.rows.length)
+            fail(name, `${shown.rows.length} bucket rows drawn for ${e.size} buckets`);
+        if (!same(shown.fullest, e.fullest))
+            fail(name, `fullest buckets ${shown.fullest}, the program's ${e.fullest}`);
+    }
+    // The summary's figures.
+    const head = `${count(e.words, "word")} in ${count(e.size, "bucket")}: ` +
+        `a load factor of ${e.loadFactor}`;
+    if (!shown.summary.includes(head))
+        fail(name, `summary "${shown.summary.slice(0, 120)}" does not say "${head}"`);
+    if (e.words) {
+        const used = `Used ${e.used.toLocaleString("en")} of ${count(e.size, "bucket")}; ` +
+            `the fullest, bucket ${e.fullest[0]}, holds ${count(e.fullestCount, "word")}.`;
+        if (!shown.summary.includes(used))
+            fail(name, `summary "${shown.summary}" does not say "${used}"`);
+        const n = e.last.comparisons;
+        const lookup = `A lookup of ${drawnWord(e.last.word)} searches bucket ${e.last.id} ` +
+            (n <= 6 ? `and compares it with ${e.chains.get(e.last.id).slice(0, n).map(drawnWord).join(", then ")}: ` +
+                `${count(n, "comparison")}.` : `and finds it at comparison ${n.toLocaleString("en")}.`);
+        if (!shown.summary.includes(lookup))
+            fail(name, `summary "${shown.summary}" does not say "${lookup}"`);
+        if (countOf.get(e.fullest[0]) !== e.fullestCount)
+            fail(name, "spread.awk and uniq -c disagree on the fullest bucket");
+    }
+    if (e.last && rows) {
+        const id = e.last.id;
+        if (!same(shown.lookedUp, [id]))
+            fail(name, `bucket ${shown.lookedUp} marked as looked up, not ${id}`);
+        // Drawn unlike every other row, its word unlike the other words.
+        if (shown.marks.some((m, i) => i !== id && m === shown.marks[id]))
+            fail(name, `bucket ${id}, looked up, is drawn like another: ${shown.marks[id]}`);
+        const found = shown.found.map(([b, w]) => [b, w]);
+        const at = e.last.comparisons;
+        const want = at <= kFirstWords || shown.buckets[id][2].length >= at ? [[id, drawnWord(e.last.word)]] : [];
+        if (!same(found, want))
+            fail(name, `the word found is marked as ${JSON.stringify(found)}, not ${JSON.stringify(want)}`);
+        if (shown.found.length && shown.plainWords.includes(shown.found[0][2]))
+            fail(name, `the word found is drawn like the others: ${shown.found[0][2]}`);
+    }
+    // The chart: a column for every mean above zero, as tall as its mean
+    // against the tallest.
+    if (e.columns) {
+        const most = Math.max(...e.columns);
+        const tallest = Math.max(0, ...shown.columns.map(([, h]) => h));
+        const want = e.columns.map((m, c) => [c, m]).filter(([, m]) => m > 0);
+        const got = shown.columns.map(([c]) => c);
+        if (!same(got, want.map(([c]) => c)))
+            fail(name, `chart columns drawn ${got.length}, the program's ${want.length}; first differing ` +
+                `${got.find((c, i) => c !== (want[i] || [])[0])}`);
+        for (const [c, h] of shown.columns) {
+            const m = e.columns[c] || 0;
+            if (Math.abs(h / tallest - m / most) > 0.01) {
+                fail(name, `chart column ${c} is ${(h / tallest).toFixed(3)} of the tallest, the program's ${(m / most).toFixed(3)}`);
+                break;
+            }
+        }
+    }
+    return shown;
+}
+
+const stdinOf = (size, words) => Buffer.from(`${size}\n${words}\n`);
+const url = (query) => "file://" + path.resolve(page) + query;
+
+async function fromLinks(tab) {
+    const cases = [
+        ["cat act Cat hello at 10", "10", "cat act Cat hello", true],
+        ["one bucket", "1", "hello A", true],
+        ["UTF-8 words", "7", "été naïve Zoë 日本", true],
+        ["an empty size", "", "cat act", false],
+        ["nothing at all", "", "", false],
+        ["a refused size", "0", "cat", false],
+        ["a size with a fraction", "10.5", "cat", true],
+        ["the largest size", "2147483647", "A zz", false],
+        ["a no-break space inside a word", "10", "a\u00a0b c", true],
+        ["a word of 300,000 characters", "10", "cat " + "b".repeat(300000) + " dog", true],
+        ["676 two-letter words at 101", "101", pairs(), true],
+        ["676 two-letter words at 1000", "1000", pairs(), false],
+    ];
+    for (const [name, size, words, rows] of cases) {
+        await tab.open(url("?" + new URLSearchParams({ size, words })));
+        const shown = await check(name, tab, stdinOf(size, words), { rows });
+        // The page's link to this table opens the same table.
+        if (shown.link[1] === "A link to this table") {
+            await tab.open(shown.link[0]);
+            await check(name + ", from the page's own link", tab, stdinOf(size, words), { rows });
+        } else if (words.length < 1000)
+            fail(name, `no link to this table: "${shown.link[1]}"`);
+    }
+    // The hash of 31, chosen by the link: at 13, the sum puts cat, act and
+    // tac all in bucket 0, the hash of 31 in 8, 7 and 0.
+    await tab.open(url("?hash=31&size=13&words=cat+act+tac"));
+    const shown = await check("the hash of 31", tab, stdinOf("13", "cat act tac"), { rows: true, program: native31 });
+    const where = shown.buckets.filter(([, n]) => n).map(([id, , w]) => [id, w]);
+    if (!same(where, [[0, ["tac"]], [7, ["act"]], [8, ["cat"]]]))
+        fail("the hash of 31", `cat, act, tac in ${JSON.stringify(where)}`);
+    if (!/hash of 31/.test(shown.summary))
+        fail("the hash of 31", `the summary "${shown.summary}" does not say its numbers are the hash of 31's`);
+    // Side by side: main.cpp's table as ever, the hash of 31's beside it.
+    await tab.open(url("?hash=both&size=13&words=cat+act+tac"));
+    const both = await check("side by side", tab, stdinOf("13", "cat act tac"), { rows: true });
+    const beside = await tab.eval(`[[...document.querySelectorAll("#beside [data-bucket]")].filter((e) => e.dataset.count > 0)
+        .map((e) => [Number(e.dataset.bucket), [...e.querySelectorAll(".chain > li")].map((l) => l.querySelector(".word").textContent)]),
+        document.querySelector("#beside .summary").textContent, document.getElementById("beside").hidden]`);
+    if (!same(beside[0], [[0, ["tac"]], [7, ["act"]], [8, ["cat"]]]) || !/hash of 31/.test(beside[1]) || beside[2])
+        fail("side by side", `the hash of 31 beside puts cat, act, tac in ${JSON.stringify(beside)}`);
+    if (!/hash=both/.test(both.link[0]))
+        fail("side by side", `the page's link ${both.link[0]} does not keep both`);
+    // Words too many for a link say so, and the link keeps the size.
+    const many = Array.from({ length: 600 }, (_, i) => "w" + i).join(" ");
+    await tab.open(url("?" + new URLSearchParams({ size: "10", words: many })));
+    const long = await check("a link too long", tab, stdinOf("10", many), { rows: true });
+    if (!/too long|only/.test(long.link[1]) || !/ 2,000$/.test(long.link[1]) || /words=/.test(long.link[0]))
+        fail("a link too long", `the link says "${long.link[1]}", goes to ${long.link[0].slice(-60)}`);
+}
+
+function pairs() {
+    const letters = "abcdefghijklmnopqrstuvwxyz";
+    return [...letters].flatMap((a) => [...letters].map((b) => a + b)).join(" ");
+}
+
+// Typed key by key, the page answers as it goes; a refused size is shown,
+// then a good one draws the table.
+async function typed(tab) {
+    await tab.open(url("?size=&words="));
+    await check("the empty page", tab, stdinOf("", ""), { rows: false });
+    await tab.eval("document.getElementById('size').focus()");
+    await tab.type("abc");
+    await check("typed: a refused size", tab, stdinOf("abc", ""), { rows: false });
+    await tab.clear();
+    await tab.type("10");
+    await tab.tab();
+    await tab.type("cat act\nCat hello");
+    await check("typed: then a good size and words", tab, stdinOf("10", "cat act\nCat hello"), { rows: true });
+    await tab.type(" dog");
+    await check("typed: one word more", tab, stdinOf("10", "cat act\nCat hello dog"), { rows: true });
+}
+
+// A probe that asks the page a trivial question every 50 ms while `work`
+// runs; returns the longest wait for an answer, and how many were asked.
+async function probed(tab, work) {
+    let running = true;
+    let longest = 0;
+    let asked = 0;
+    const probe = (async () => {
+        while (running) {
+            const t = Date.now();
+            await tab.eval("1", kLongestAnswerMs * 10);
+            longest = Math.max(longest, Date.now() - t);
+            asked++;
+            await new Promise((r) => setTimeout(r, 50));
+        }
+    })();
+    try {
+        await work();
+    } finally {
+        running = false;
+        await probe;
+    }
+    return { longest, asked };
+}
+
+const figures = [];
+function answered(name, p, ms) {
+    figures.push(`${name}: drawn in ${ms} ms, the page answered within ${p.longest} ms ` +
+        `(${p.asked} probes)`);
+    if (p.longest > kLongestAnswerMs)
+        fail(name, `the page did not answer for ${p.longest} ms`);
+}
+
+async function chooseFile(tab, file) {
+    const { root: doc } = await tab.send("DOM.getDocument", {});
+    const { nodeId } = await tab.send("DOM.querySelector", { nodeId: doc.nodeId, selector: "#file" });
+    await tab.send("DOM.setFileInputFiles", { nodeId, files: [file] });
+}
+const runsSoFar = (tab) => tab.eval("Number(document.documentElement.dataset.runs)");
+const setSize = (tab, size) => tab.eval(`(() => { const s = document.getElementById("size");
+    s.value = ${JSON.stringify(size)}; s.dispatchEvent(new Event("input")); })()`);
+
+// The dictionary, chosen as a file, at 101 buckets and at 10007.
+async function dictionary(tab) {
+    const words = fs.readFileSync(kDictionary);
+    await tab.open(url("?size=101&words="));
+    await tab.settled();
+    let runs = await runsSoFar(tab);
+    let start = Date.now();
+    let sawProgress = null;
+    let p = await probed(tab, async () => {
+        await chooseFile(tab, kDictionary);
+        // Past 300 ms, the page shows how far the run is, and that the
+        // table is the one before.
+        for (let end = Date.now() + 20000; Date.now() < end;) {
+            const s = await tab.eval(`[!document.getElementById("progress").hidden,
+                document.getElementById("progress-bar").value, document.getElementById("progress-text").textContent,
+                document.getElementById("layout").classList.contains("stale"),
+                Number(document.documentElement.dataset.runs)]`);
+            if (s[0] && s[1] > 0) {
+                sawProgress = s;
+                break;
+            }
+            if (s[4] > runs)
+                break;
+            await new Promise((r) => setTimeout(r, 20));
+        }
+        await tab.settled(runs, kRunDeadline);
+    });
+    answered("the dictionary at 101", p, Date.now() - start);
+    if (!sawProgress || !/^Running main\.cpp: [\d,]+ bytes of [\d,]+ read/.test(sawProgress[2]) || !sawProgress[3])
+        fail("the dictionary at 101", `no progress shown, or the old table not marked: ${sawProgress}`);
+    const input101 = Buffer.concat([Buffer.from("101\n"), words]);
+    await check("the dictionary at 101", tab, input101, { rows: true, runs });
+    // A chain's other words, on demand.
+    await tab.eval(`document.querySelector('[data-bucket="50"] [data-more]').click()`);
+    await new Promise((r) => setTimeout(r, 500));
+    const opened = await tab.eval(`[...document.querySelectorAll('[data-bucket="50"] .chain > li .word')].map((l) => l.textContent)`);
+    const want50 = expected(input101).chains.get(50);
+    if (!same(opened, want50.slice(0, 1000)))
+        fail("the dictionary at 101", `bucket 50 opened shows ${opened.length} words, the program's ${want50.length}`);
+
+    runs = await runsSoFar(tab);
+    start = Date.now();
+    p = await probed(tab, async () => {
+        await setSize(tab, "10007");
+        await tab.settled(runs, kRunDeadline);
+    });
+    answered("the dictionary at 10007", p, Date.now() - start);
+    const input = Buffer.concat([Buffer.from("10007\n"), words]);
+    await check("the dictionary at 10007", tab, input, { rows: false, runs });
+    // The fullest bucket's words are shown on demand, and any bucket asked for.
+    await tab.eval(`document.querySelector("#fullest details").open = true;
+        document.getElementById("show-bucket").value = "5000";
+        document.querySelector("#lookup-form button").click()`);
+    await new Promise((r) => setTimeout(r, 300));
+    const asked = await tab.eval(`[document.querySelector("#fullest details").open,
+        document.querySelector("#shown [data-bucket]")?.dataset.bucket]`);
+    if (!same(asked, [true, "5000"]))
+        fail("the dictionary at 10007", `bucket 5000 not shown on demand: ${asked}`);
+    await check("the dictionary, bucket 5000 shown", tab, input, { rows: false });
+
+    // A new size while a run is under way ends it; nothing of the spread
+    // stays once rows are drawn.
+    runs = await runsSoFar(tab);
+    await setSize(tab, "101");
+    for (let end = Date.now() + 10000; Date.now() < end;) {
+        if (await tab.eval(`document.documentElement.dataset.state === "running"`))
+            break;
+        await new Promise((r) => setTimeout(r, 10));
+    }
+    await setSize(tab, "11");
+    const shown = await check("a run ended by a new size", tab, Buffer.concat([Buffer.from("11\n"), words]),
+        { rows: true, runs });
+    if (!shown.ended)
+        fail("a run ended by a new size", "no run was ended");
+}
+
+// A million words, then a new size: neither stalls the page.
+async function million(tab) {
+    const file = path.join(scratch, "million");
+    const words = fs.readFileSync(kDictionary);
+    const n = words.toString("latin1").split("\n").length - 1;
+    const copies = Math.ceil(1000000 / n);
+    fs.writeFileSync(file, Buffer.concat(Array(copies).fill(words)));
+    await tab.open(url("?size=10007&words="));
+    await tab.settled();
+    let runs = await runsSoFar(tab);
+    let start = Date.now();
+    let p = await probed(tab, async () => {
+        await chooseFile(tab, file);
+        await tab.settled(runs, kRunDeadline);
+    });
+    answered(`${(copies * n).toLocaleString("en")} words at 10007`, p, Date.now() - start);
+    const input = Buffer.concat([Buffer.from("10007\n"), fs.readFileSync(file)]);
+    await check("a million words at 10007", tab, input, { rows: false, runs });
+    runs = await runsSoFar(tab);
+    start = Date.now();
+    p = await probed(tab, async () => {
+        await setSize(tab, "7");
+        await tab.settled(runs, kRunDeadline);
+    });
+    answered("then at 7", p, Date.now() - start);
+    await check("a million words at 7", tab, Buffer.concat([Buffer.from("7\n"), fs.readFileSync(file)]),
+        { rows: true, runs });
+}
+
+// A file that cannot be read, a directory, says so.
+async function unreadable(tab) {
+    await tab.open(url("?size=10&words="));
+    await tab.settled();
+    const runs = await runsSoFar(tab);
+    await chooseFile(tab, scratch);
+    await tab.settled(runs);
+    const said = await tab.eval(kRead);
+    if (!said.pageMessages.some((m) => /could not be read/.test(m)))
+        fail("a directory chosen", `no message says it could not be read: ${JSON.stringify(said.pageMessages)}`);
+}
+
+async function main() {
+    const browser = new Browser();
+    const timed = async (name, f) => {
+        const t = Date.now();
+        await f();
+        process.stdout.write(`test-browser: ${name} took ${Date.now() - t} ms\n`);
+    };
+    try {
+        const tab = await browser.newPage();
+        await timed("links", () => fromLinks(tab));
+        await timed("typing", () => typed(tab));
+        if (fs.existsSync(kDictionary)) {
+            await timed("the dictionary", () => dictionary(tab));
+            await timed("a million words", () => million(tab));
+        } else
+            fail("the dictionary", `${kDictionary} is missing (Debian: apt-get install wamerican)`);
+        await timed("a directory", () => unreadable(tab));
+        for (const e of tab.errors)
+            fail("the page", "threw " + e);
+        // The page itself and the file chosen, nothing else.
+        for (const r of tab.requests.filter((u) => !/^(file|data|blob):/.test(u)))
+            fail("the page", "asked for " + r);
+        if (!tab.requests.some((u) => u.startsWith("file:")))
+            fail("the page", "no request seen, not even for the page");
+    } finally {
+        await browser.close();
+    }
+    for (const f of figures)
+        process.stdout.write(`test-browser: ${f}\n`);
+    process.stdout.write(`test-browser: ${failures ? failures + " failures" : "all passed"}\n`);
+    process.exitCode = failures ? 1 : 0;
+}
+
+if (process.argv.length !== 4) {
+    process.stderr.write("test-browser: usage: test-browser.js index.html simple-hash\n");
+    process.exit(2);
+}
+[page, native] = process.argv.slice(2);
+// The hash of 31 natively, from the very copy the page was built from.
+native31 = path.join(scratch, "hash31");
+const built = spawn("c++", ["-std=c++17", "-O2", "-o", native31,
+    path.join(path.dirname(page), "web", "hash31.cpp")]);
+if (built.status !== 0) {
+    process.stderr.write(`test-browser: the native hash of 31 did not build: ${built.stderr}\n`);
+    process.exit(1);
+}
+main().catch((e) => {
+    process.stderr.write(`test-browser: ${e.stack}\n`);
+    process.exit(1);
+});
