@@ -101,10 +101,11 @@ function chainList(id, chain, found, runner = mainRunner) {
     return wrap;
 }
 
-// Words per bucket, with two figures that say something when it is small.
+// Words per bucket, as the examples' scripts print it, with two figures
+// when it is small.
 function loadFactor(table) {
     const lf = table.words / table.size;
-    return lf >= 0.1 || lf === 0 ? lf.toFixed(1) : lf.toPrecision(2);
+    return lf >= 0.1 || lf === 0 ? oneDecimal(table.words, table.size) : lf.toPrecision(2);
 }
 
 function drawSummary(table, box = $("summary"), which = mainProgram()) {

@@ -269,6 +269,7 @@ async function fromLinks(tab) {
     const cases = [
         ["cat act Cat hello at 10", "10", "cat act Cat hello", true],
         ["one bucket", "1", "hello A", true],
+        ["a load factor at a tie, 1 word in 4 buckets", "4", "cat", true],
         ["UTF-8 words", "7", "été naïve Zoë 日本", true],
         ["an empty size", "", "cat act", false],
         ["nothing at all", "", "", false],
@@ -440,20 +441,19 @@ async function dictionary(tab) {
         fail("the dictionary at 10007", `bucket 5000 not shown on demand: ${asked}`);
     await check("the dictionary, bucket 5000 shown", tab, input, { rows: false });
 
-    // A new size while a run is under way ends it; nothing of the spread
-    // stays once rows are drawn.
+    // Nothing of the spread stays once rows are drawn.
     runs = await runsSoFar(tab);
-    await setSize(tab, "101");
+    await setSize(tab, "11");
+    await check("rows after the spread", tab, Buffer.concat([Buffer.from("11\n"), words]),
+        { rows: true, runs });
+}
+
+async function running(tab) {
     for (let end = Date.now() + 10000; Date.now() < end;) {
         if (await tab.eval(`document.documentElement.dataset.state === "running"`))
-            break;
+            return;
         await new Promise((r) => setTimeout(r, 10));
     }
-    await setSize(tab, "11");
-    const shown = await check("a run ended by a new size", tab, Buffer.concat([Buffer.from("11\n"), words]),
-        { rows: true, runs });
-    if (!shown.ended)
-        fail("a run ended by a new size", "no run was ended");
 }
 
 // A million words, then a new size: neither stalls the page.
@@ -476,13 +476,19 @@ async function million(tab) {
     await check("a million words at 10007", tab, input, { rows: false, runs });
     runs = await runsSoFar(tab);
     start = Date.now();
+    // A new size while a run is under way ends it: a million words take
+    // the program seconds, far longer than the page waits for typing.
     p = await probed(tab, async () => {
+        await setSize(tab, "101");
+        await running(tab);
         await setSize(tab, "7");
         await tab.settled(runs, kRunDeadline);
     });
-    answered("then at 7", p, Date.now() - start);
-    await check("a million words at 7", tab, Buffer.concat([Buffer.from("7\n"), fs.readFileSync(file)]),
-        { rows: true, runs });
+    answered("then at 101, and at 7 while that ran", p, Date.now() - start);
+    const shown = await check("a million words at 7", tab,
+        Buffer.concat([Buffer.from("7\n"), fs.readFileSync(file)]), { rows: true, runs });
+    if (!shown.ended)
+        fail("a run ended by a new size", "no run was ended");
 }
 
 // A file that cannot be read, a directory, says so.
