@@ -196,6 +196,31 @@ class Page {
         await this.key("a", "KeyA", 65, undefined, 2);
         await this.key("Backspace", "Backspace", 8, undefined);
     }
+
+    // Asks the page a trivial question every 50 ms while `work` runs, each
+    // within `deadline`; gives the longest wait for an answer, and how many
+    // were asked.
+    async probed(work, deadline) {
+        let running = true;
+        let longest = 0;
+        let asked = 0;
+        const probe = (async () => {
+            while (running) {
+                const t = Date.now();
+                await this.eval("1", deadline);
+                longest = Math.max(longest, Date.now() - t);
+                asked++;
+                await new Promise((r) => setTimeout(r, 50));
+            }
+        })();
+        try {
+            await work();
+        } finally {
+            running = false;
+            await probe;
+        }
+        return { longest, asked };
+    }
 }
 
 module.exports = { Browser };

@@ -49,25 +49,8 @@ function renderers(browser) {
 }
 
 async function probed(tab, work) {
-    let running = true;
-    let longest = 0;
-    let asked = 0;
-    const probe = (async () => {
-        while (running) {
-            const t = Date.now();
-            await tab.eval("1", kDeadline);
-            longest = Math.max(longest, Date.now() - t);
-            asked++;
-            await new Promise((r) => setTimeout(r, 50));
-        }
-    })();
     const start = Date.now();
-    try {
-        await work();
-    } finally {
-        running = false;
-        await probe;
-    }
+    const { longest, asked } = await tab.probed(work, kDeadline);
     return `drawn in ${Date.now() - start} ms, the longest answer ${longest} ms (${asked} probes)`;
 }
 

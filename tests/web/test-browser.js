@@ -340,29 +340,9 @@ async function typed(tab) {
     await check("typed: one word more", tab, stdinOf("10", "cat act\nCat hello dog"), { rows: true });
 }
 
-// A probe that asks the page a trivial question every 50 ms while `work`
-// runs; returns the longest wait for an answer, and how many were asked.
-async function probed(tab, work) {
-    let running = true;
-    let longest = 0;
-    let asked = 0;
-    const probe = (async () => {
-        while (running) {
-            const t = Date.now();
-            await tab.eval("1", kLongestAnswerMs * 10);
-            longest = Math.max(longest, Date.now() - t);
-            asked++;
-            await new Promise((r) => setTimeout(r, 50));
-        }
-    })();
-    try {
-        await work();
-    } finally {
-        running = false;
-        await probe;
-    }
-    return { longest, asked };
-}
+// Each question may take ten times what the test allows, so that a page
+// that does not answer fails the test, not the call.
+const probed = (tab, work) => tab.probed(work, kLongestAnswerMs * 10);
 
 const figures = [];
 function answered(name, p, ms) {
