@@ -49,141 +49,169 @@ int myHash2(std::string s, int M)
     return static_cast<int>(r * r % M);
 }
 
-static bool myWriteFailed();
-static bool myReadFailed();
-static const char* myWhyReadFailed();
-static int myEnd(const char* what = nullptr, const char* why = nullptr);
-static void myWarn(const char* what, const char* why = nullptr);
-[[noreturn]] static void myOutOfMemory();
-[[noreturn]] static void myOutOfMemoryAtStart();
+static int askSize();
+static int readSize();
+static bool writeFailed();
+static bool readFailed();
+static const char* whyReadFailed();
+[[noreturn]] static void endRun(const char* what = nullptr,
+                                const char* why = nullptr);
+static int closeRun(const char* what, const char* why);
+static void warn(const char* what, const char* why = nullptr);
+[[noreturn]] static void outOfMemory();
+[[noreturn]] static void outOfMemoryAtStart();
 
 int main()
 {
     // Running out of memory is reported by the new-handler: a bad_alloc
     // inside >> would only mark the stream bad, as if the read had failed.
-    std::set_new_handler(myOutOfMemoryAtStart);
-    // Apart from C's stdio, std::cin may read in blocks, not byte by byte.
+    std::set_new_handler(outOfMemoryAtStart);
+    // Not kept in step with C's stdio, std::cin may read in blocks, not
+    // byte by byte.
     std::ios::sync_with_stdio(false);
-    std::set_new_handler(myOutOfMemory);
+    std::set_new_handler(outOfMemory);
     // Every prompt flushes itself before its read.
     std::cin.tie(nullptr);
 
     std::string myWord;
-    int M = 0;
 
     std::cout << "Hash Function - Simple (Practice - solved)\n";
+    const int M = askSize();
+    std::cout << "Your hash function will create bucket IDs from zero to "
+              << M - 1 << '\n'
+              << std::flush;
+
+    for (;;) {
+        std::cout << "\nEnter a word (string) to insert: " << std::flush;
+        // This check covers the lines written since the last one too.
+        if (writeFailed())
+            endRun();
+
+        std::cin >> myWord;
+        // Part of a word, cut short by a failed read, is not hashed.
+        if (readFailed())
+            endRun("read error", whyReadFailed());
+        if (!std::cin)
+            endRun();
+
+        int id = myHash(myWord, M);
+        std::cout << "Your word hashed to " << id << '\n' << std::flush;
+    }
+}
+
+// Asks for the table size until one is given that a table can have.
+static int askSize()
+{
     for (;;) {
         std::cout << "Enter an INTEGER SIZE for your hash table: "
                   << std::flush;
-        if (myWriteFailed())
-            return myEnd();
+        if (writeFailed())
+            endRun();
 
-        std::cin >> std::ws;
-        bool none = std::cin.eof();
-        std::cin >> M;
-        if (myReadFailed())
-            return myEnd("read error", myWhyReadFailed());
-        if (none)
-            return myEnd("no table size given");
-        if (std::cin && M >= 1)
-            break;
+        int M = readSize();
+        if (M >= 1)
+            return M;
 
-        // A refused size takes the rest of its line with it, and is reported
-        // once that line is complete; a number that ran into the end of
-        // input must not wait for more.
-        if (!std::cin.eof()) {
-            std::cin.clear();
-            std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-        }
-        if (myReadFailed())
-            return myEnd("read error", myWhyReadFailed());
-        myWarn("the table size must be a whole number from 1 to 2147483647");
+        warn("the table size must be a whole number from 1 to 2147483647");
         // At a terminal Ctrl-D ends only the line being typed: ask again,
         // with the end of input forgotten by std::cin and by C's stdin.
         std::cin.clear();
         std::clearerr(stdin);
     }
-
-    std::cout << "Your hash function will create bucket IDs from zero to "
-              << M - 1 << std::endl;
-
-    for (;;) {
-        std::cout << "\nEnter a word (string) to insert: " << std::flush;
-        // This check covers the lines written since the last one too.
-        if (myWriteFailed())
-            return myEnd();
-
-        std::cin >> myWord;
-        // Part of a word, cut short by a failed read, is not hashed.
-        if (myReadFailed())
-            return myEnd("read error", myWhyReadFailed());
-        if (!std::cin)
-            return myEnd();
-
-        int id = myHash(myWord, M);
-        std::cout << "Your word hashed to " << id << std::endl;
-    }
 }
 
-// A failed write may show only in C's stdout, which libc++ writes through.
-static bool myWriteFailed()
+// The size read, or 0 for one that no table can have; the run ends
+// where the input holds no size at all or cannot be read.
+static int readSize()
+{
+    int M = 0;
+    std::cin >> std::ws;
+    bool none = std::cin.eof();
+    std::cin >> M;
+    if (readFailed())
+        endRun("read error", whyReadFailed());
+    if (none)
+        endRun("no table size given");
+    if (std::cin && M >= 1)
+        return M;
+
+    // A refused size takes the rest of its line with it, and is reported
+    // once that line is complete; a number that ran into the end of input
+    // must not wait for more.
+    if (!std::cin.eof()) {
+        std::cin.clear();
+        std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    if (readFailed())
+        endRun("read error", whyReadFailed());
+    return 0;
+}
+
+// libc++ writes std::cout through C's stdout, so a failed write may show
+// only in stdout's error flag.
+static bool writeFailed()
 {
     return !std::cout || std::ferror(stdout) != 0;
 }
 
-// A failed read may show only in C's stdin, which libc++ reads through,
-// and where it looks like the end of input but for the error flag.
-static bool myReadFailed()
+// libc++ reads std::cin through C's stdin, where a failed read may look
+// like the end of input but for stdin's error flag.
+static bool readFailed()
 {
     return std::cin.bad() || std::ferror(stdin) != 0;
 }
 
 // Asked right after the failed read, so errno is its; but no read fails
 // with ERANGE, which libc++ leaves there for a number out of range.
-static const char* myWhyReadFailed()
+static const char* whyReadFailed()
 {
     return errno != ERANGE ? std::strerror(errno) : nullptr;
 }
 
-// Every run ends here, but for running out of memory at start-up: the
-// prompt line closed while output still works, so that a terminal is left
-// on a fresh line, then the reason and any failed write. A lost message
-// fails the run too.
-static int myEnd(const char* what, const char* why)
+// Every run ends here, but for running out of memory.
+[[noreturn]] static void endRun(const char* what, const char* why)
 {
-    if (!myWriteFailed())
-        std::cout << std::endl;
-    // Kept from myWarn's fprintf, which may change it.
+    std::exit(closeRun(what, why));
+}
+
+// The prompt line closed while output still works, so that a terminal is
+// left on a fresh line, then the reason and any failed write; the exit
+// status. A lost message fails the run too.
+static int closeRun(const char* what, const char* why)
+{
+    if (!writeFailed())
+        std::cout << '\n' << std::flush;
+    // Kept from warn's fprintf, which may change it.
     int error = errno;
     if (what != nullptr)
-        myWarn(what, why);
-    if (myWriteFailed())
-        myWarn("write error", std::strerror(error));
-    if (what != nullptr || myWriteFailed() || std::ferror(stderr) != 0)
+        warn(what, why);
+    if (writeFailed())
+        warn("write error", std::strerror(error));
+    if (what != nullptr || writeFailed() || std::ferror(stderr) != 0)
         return EXIT_FAILURE;
     return EXIT_SUCCESS;
 }
 
 // "simple-hash: what: why", the one way this program reports. C's stderr
 // sends each message in one write without allocating, and its error flag
-// keeps a lost one for myEnd.
-static void myWarn(const char* what, const char* why)
+// keeps a lost one for closeRun.
+static void warn(const char* what, const char* why)
 {
     std::fprintf(stderr, "simple-hash: %s%s%s\n", what,
                  why != nullptr ? ": " : "", why != nullptr ? why : "");
 }
 
-// operator new calls these when memory has run out. What was written has
-// been flushed, so nothing is left to do but end the run.
-[[noreturn]] static void myOutOfMemory()
+// operator new calls this when memory has run out. What was written has
+// been flushed, so nothing is left to do but end the run at once.
+[[noreturn]] static void outOfMemory()
 {
-    std::_Exit(myEnd("out of memory"));
+    std::_Exit(closeRun("out of memory", nullptr));
 }
 
-// While the streams' buffers are being replaced, half made they must not
-// be touched; nothing has been written yet.
-[[noreturn]] static void myOutOfMemoryAtStart()
+// Until std::ios::sync_with_stdio has given the streams their new
+// buffers, the streams must not be used; nothing has been written yet.
+[[noreturn]] static void outOfMemoryAtStart()
 {
-    myWarn("out of memory");
+    warn("out of memory");
     std::_Exit(EXIT_FAILURE);
 }
