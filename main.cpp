@@ -50,13 +50,12 @@ int myHash2(std::string s, int M)
 }
 
 static int askSize();
-static int readSize();
+static int noSize(const char* what = nullptr, const char* why = nullptr);
+static void dropRefusedLine();
 static bool writeFailed();
 static bool readFailed();
 static const char* whyReadFailed();
-[[noreturn]] static void endRun(const char* what = nullptr,
-                                const char* why = nullptr);
-static int closeRun(const char* what, const char* why);
+static int endRun(const char* what = nullptr, const char* why = nullptr);
 static void warn(const char* what, const char* why = nullptr);
 [[noreturn]] static void outOfMemory();
 [[noreturn]] static void outOfMemoryAtStart();
@@ -77,6 +76,9 @@ int main()
 
     std::cout << "Hash Function - Simple (Practice - solved)\n";
     const int M = askSize();
+    // A run without a size has failed, and askSize has said why.
+    if (M == 0)
+        return EXIT_FAILURE;
     std::cout << "Your hash function will create bucket IDs from zero to "
               << M - 1 << '\n'
               << std::flush;
@@ -85,33 +87,44 @@ int main()
         std::cout << "\nEnter a word (string) to insert: " << std::flush;
         // This check covers the lines written since the last one too.
         if (writeFailed())
-            endRun();
+            return endRun();
 
         std::cin >> myWord;
         // Part of a word, cut short by a failed read, is not hashed.
         if (readFailed())
-            endRun("read error", whyReadFailed());
+            return endRun("read error", whyReadFailed());
         if (!std::cin)
-            endRun();
+            return endRun();
 
         int id = myHash(myWord, M);
         std::cout << "Your word hashed to " << id << '\n' << std::flush;
     }
 }
 
-// Asks for the table size until one is given that a table can have.
+// Asks for the table size until one is given that a table can have, or
+// the run ends without one.
 static int askSize()
 {
     for (;;) {
         std::cout << "Enter an INTEGER SIZE for your hash table: "
                   << std::flush;
         if (writeFailed())
-            endRun();
+            return noSize();
 
-        int M = readSize();
-        if (M >= 1)
+        int M = 0;
+        std::cin >> std::ws;
+        bool none = std::cin.eof();
+        std::cin >> M;
+        if (readFailed())
+            return noSize("read error", whyReadFailed());
+        if (none)
+            return noSize("no table size given");
+        if (std::cin && M >= 1)
             return M;
 
+        dropRefusedLine();
+        if (readFailed())
+            return noSize("read error", whyReadFailed());
         warn("the table size must be a whole number from 1 to 2147483647");
         // At a terminal Ctrl-D ends only the line being typed: ask again,
         // with the end of input forgotten by std::cin and by C's stdin.
@@ -120,31 +133,22 @@ static int askSize()
     }
 }
 
-// The size read, or 0 for one that no table can have; the run ends
-// where the input holds no size at all or cannot be read.
-static int readSize()
+// Ends a run that has no table size, saying why; 0 stands for the size.
+static int noSize(const char* what, const char* why)
 {
-    int M = 0;
-    std::cin >> std::ws;
-    bool none = std::cin.eof();
-    std::cin >> M;
-    if (readFailed())
-        endRun("read error", whyReadFailed());
-    if (none)
-        endRun("no table size given");
-    if (std::cin && M >= 1)
-        return M;
-
-    // A refused size takes the rest of its line with it, and is reported
-    // once that line is complete; a number that ran into the end of input
-    // must not wait for more.
-    if (!std::cin.eof()) {
-        std::cin.clear();
-        std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    }
-    if (readFailed())
-        endRun("read error", whyReadFailed());
+    endRun(what, why);
     return 0;
+}
+
+// A refused size takes the rest of its line with it, and is reported once
+// that line is complete; but a number that ran into the end of the input
+// must not wait for more.
+static void dropRefusedLine()
+{
+    if (std::cin.eof())
+        return;
+    std::cin.clear();
+    std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
 }
 
 // libc++ writes std::cout through C's stdout, so a failed write may show
@@ -168,16 +172,11 @@ static const char* whyReadFailed()
     return errno != ERANGE ? std::strerror(errno) : nullptr;
 }
 
-// Every run ends here, but for running out of memory.
-[[noreturn]] static void endRun(const char* what, const char* why)
-{
-    std::exit(closeRun(what, why));
-}
-
-// The prompt line closed while output still works, so that a terminal is
-// left on a fresh line, then the reason and any failed write; the exit
-// status. A lost message fails the run too.
-static int closeRun(const char* what, const char* why)
+// Every run ends here, but for running out of memory at start-up: the
+// prompt line closed while output still works, so that a terminal is left
+// on a fresh line, then the reason and any failed write. A lost message
+// fails the run too.
+static int endRun(const char* what, const char* why)
 {
     if (!writeFailed())
         std::cout << '\n' << std::flush;
@@ -194,7 +193,7 @@ static int closeRun(const char* what, const char* why)
 
 // "simple-hash: what: why", the one way this program reports. C's stderr
 // sends each message in one write without allocating, and its error flag
-// keeps a lost one for closeRun.
+// keeps a lost one for endRun.
 static void warn(const char* what, const char* why)
 {
     std::fprintf(stderr, "simple-hash: %s%s%s\n", what,
@@ -205,7 +204,7 @@ static void warn(const char* what, const char* why)
 // been flushed, so nothing is left to do but end the run at once.
 [[noreturn]] static void outOfMemory()
 {
-    std::_Exit(closeRun("out of memory", nullptr));
+    std::_Exit(endRun("out of memory"));
 }
 
 // Until std::ios::sync_with_stdio has given the streams their new
