@@ -129,6 +129,24 @@ the fullest bucket holds 1; finding a word compares it with 1.00 words on averag
     printf '%s\n' {a..q} a b | check 'seventeen words, two again' 0 '17 words; doubling from 8 buckets: 32 buckets, 24 moves, 1.412 a word' '' "$grow"
     keep=
     : | check 'no words' 1 '' 'grow: no words in the input' "$grow"
+    # Deleting: a to h fill 8 buckets; i doubles them, moving 8, to 16;
+    # deleting i leaves 8 words, half of 16, which is not below a half;
+    # deleting h leaves 7: below a half, the table halves to 8, moving 7;
+    # h goes back in, 8 in 8. 10 inserts and 2 deletes, 15 moves, 15/12.
+    # Below a quarter instead, 7 in 16 stays: 8 moves, 8/12.
+    for rule in 'half:1/2:8 buckets, 15 moves, 1.250:1' 'quarter:1/4:16 buckets, 8 moves, 0.667:0'; do
+        IFS=: read -r how below result halvings <<< "$rule"
+        printf '%s\n' {a..i} -i -h h | check "deleting, halving below $below" 0 "10 inserts and 2 deletes; doubling above 1 and halving below $below: $result an operation, in 1 doublings and $halvings halvings" '' "$grow" "$how"
+    done
+    # a to i: 16 buckets after the doubling at i; deleting a to f leaves
+    # 3, below a quarter of 16: halved to 8, moving 3; g and h leave 2 and
+    # 1, but 8 buckets is the least. z was never in, a is gone already:
+    # neither counts. 9 inserts, 8 deletes, 8 + 3 moves, 11/17.
+    printf '%s\n' {a..i} -{a..f} -z -a -g -h | check 'deleting down to 8 buckets' 0 '9 inserts and 8 deletes; doubling above 1 and halving below 1/4: 8 buckets, 11 moves, 0.647 an operation, in 1 doublings and 1 halvings' '' "$grow" quarter
+    # Open: 16 slots take 8 words at a load of 1/2; the 9th doubles them,
+    # moving 8: 8/9.
+    printf '%s\n' {a..i} | check 'an open table' 0 '9 words; doubling from 16 slots above a load of 1/2: 32 slots, 8 moves, 0.889 a word' '' "$grow" open
+    : | check 'a rule it does not know' 1 '' 'grow: usage: grow [half|quarter|open]' "$grow" third
 }
 lines() { [ -z "$1" ] || printf '%s\n' "$1"; }
 check() {
