@@ -10,7 +10,8 @@
 // - std::unordered_set<std::string>, with the standard library's own hash,
 //   std::hash<std::string>, and its own policy for growing, which the
 //   standard leaves to each library; it shows how its bucket counts rose,
-//   and then measures its buckets as examples/cost.awk does.
+//   and then measures its buckets as examples/cost.awk and
+//   examples/chisq.awk do.
 // A word that is already in a table is not put in again.
 //
 //   ... | ./build/grow half    or    quarter
@@ -25,6 +26,7 @@
 // counts the moves of an open table instead, which starts with 16 slots
 // and doubles whenever the load would pass one half.
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -156,5 +158,16 @@ int main(int argc, char** argv)
                 "average\n",
                 fullest, cost / static_cast<double>(set.size()));
     std::printf("thrown at random: 1 + α/2 = %.2f on average\n", 1 + alpha / 2);
+    // How far from chance, as examples/chisq.awk weighs it: chi-squared
+    // is the sum of n²/α less N, and a random throw's is M - 1 give or
+    // take the root of 2(M - 1)(1 - 1/N).
+    double m = static_cast<double>(set.bucket_count()),
+           words = static_cast<double>(set.size()), squares = 2 * cost - words;
+    double chi = squares / alpha - words,
+           sd = std::sqrt(2 * (m - 1) * (1 - 1 / words));
+    if (sd > 0)
+        std::printf("chi-squared is %.1f sd %s a random throw's\n",
+                    std::fabs(chi - (m - 1)) / sd,
+                    chi < m - 1 ? "below" : "above");
     return 0;
 }
