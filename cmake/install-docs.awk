@@ -11,7 +11,11 @@ BEGIN {
         "> run from any directory with `simple-hash` on your PATH (building the\n" \
         "> program itself needs its sources). Run them in an empty scratch\n" \
         "> directory (`cd \"$(mktemp -d)\"` makes one): the copies of the\n" \
-        "> program that some of them build are written there."
+        "> program that some of them build are written there. They need bash,\n" \
+        "> a C++17 compiler as `c++`, the word list `/usr/share/dict/words` and\n" \
+        "> `man`, which the Debian package recommends; where recommended\n" \
+        "> packages were left out, as root: `apt-get update && apt-get install\n" \
+        "> g++ wamerican man-db`."
     # The sentence that says where to run the commands holds in the source
     # tree; it must be found, so that rewording it fails the install.
     where["README.md"] = "Run the commands below from the top directory of the repository, after\n" \

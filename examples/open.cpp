@@ -20,21 +20,39 @@
 // same slots up to it; a miss, a search for a word the table lacks,
 // probes them up to the first free one. The misses are counted as chance
 // would hash such words: from every slot in turn, each with the step of a
-// word of the run in turn.
+// word of the run in turn. A sequence may come round to its start with no
+// free slot in it (double hashing with an even step at an even size):
+// such a miss would search for ever, so it is counted apart, and not in
+// the average.
+//
+//   ... | ./build/open quadratic random
+//
+// also throws the run's words at random 100 times into as many slots
+// (homes, and for double hashing steps, from std::mt19937_64 with the
+// seeds 1 to 100) and gives the mean and the standard deviation of the
+// averages over the throws, and how far the run lies from them in
+// standard deviations: what chance gives at this size, where Knuth's
+// formulas are models, and limits for large tables. A thrown word whose
+// sequence holds no free slot stays out of its throw, and is counted.
 //
 //   ... | ./build/open linear tombstones    or    linear shift
 //
 // deletes too: the first 80% of the words go in; then, 40 times, the
 // eighth of the words that went in first is deleted and as many words of
 // the run that are not in the table go in. A deleted word leaves a
-// tombstone, which a search walks past and an insertion reuses; or, with
+// tombstone, which a search walks past and an insertion reuses (a set
+// would first search on to a free slot, to be sure that the word is not
+// in it further on; the words put in here are known not to be); or, with
 // shift, the words after it in its run move back to close the gap
 // (Knuth's Algorithm R), and nothing is left behind.
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -63,6 +81,13 @@ struct Table {
         std::size_t q = j * j % size;
         return i % 2 ? (h + q) % size : (h - q + size) % size;
     }
+
+    // How many probes a sequence with step s takes to come back round:
+    // past that it only repeats. For h ± i², i up to M covers every square.
+    std::size_t period(std::size_t s) const
+    {
+        return mode == 2 ? size / std::gcd(s, size) : size;
+    }
 };
 
 int fail(const std::string& message)
@@ -81,10 +106,14 @@ int main(int argc, char** argv)
                : how == "quadratic" ? 1
                : how == "double"    ? 2
                                     : -1;
+    bool throwing = del == "random";
+    if (throwing)
+        del.clear();
     if (mode < 0 || argc > 3 ||
-        (argc == 3 && (mode != 0 || (del != "tombstones" && del != "shift"))))
-        return fail("usage: open linear|quadratic|double, or open linear "
-                    "tombstones|shift");
+        (argc == 3 && !throwing &&
+         (mode != 0 || (del != "tombstones" && del != "shift"))))
+        return fail("usage: open linear|quadratic|double [random], or open "
+                    "linear tombstones|shift");
 
     // The run: the size, then a word (from its trace line) and its bucket.
     std::size_t size = 0;
@@ -130,7 +159,7 @@ int main(int argc, char** argv)
     // Puts word w in and returns the probes its later search costs, or 0
     // if its sequence found no free slot.
     auto insert = [&](std::size_t w) {
-        for (std::size_t i = 0; i < size; i++) {
+        for (std::size_t i = 0; i < t.period(step[w]); i++) {
             std::size_t s = t.slot(home[w], step[w], i);
             if (t.state[s] != Full) {
                 t.state[s] = Full;
@@ -140,21 +169,36 @@ int main(int argc, char** argv)
         }
         return std::size_t{0};
     };
-    // The probes of a miss from slot h with step s, up to a free slot.
+    // The probes of a miss from slot h with step s, up to a free slot, or
+    // 0 if its sequence holds none and the search would never end.
     auto miss = [&](std::size_t h, std::size_t s) {
-        std::size_t i = 0;
-        while (i < size && t.state[t.slot(h, s, i)] != Free)
+        std::size_t i = 0, p = t.period(s);
+        while (i < p && t.state[t.slot(h, s, i)] != Free)
             i++;
-        return i + 1;
+        return i < p ? i + 1 : 0;
     };
+    // The misses that end, on average, and how many never do.
+    std::size_t endless = 0;
     auto missAverage = [&]() {
         double probes = 0;
-        for (std::size_t h = 0; h < size; h++)
-            probes += static_cast<double>(miss(h, step[h % n]));
-        return probes / static_cast<double>(size);
+        endless = 0;
+        for (std::size_t h = 0; h < size; h++) {
+            std::size_t p = miss(h, step[h % n]);
+            probes += static_cast<double>(p);
+            endless += p == 0;
+        }
+        return endless == size ? 0.0
+                               : probes / static_cast<double>(size - endless);
     };
-    // Knuth's averages for a random hash at load a: linear probing; h ± i²
-    // taken as his secondary clustering; double hashing as uniform probing.
+    auto sayEndless = [&]() {
+        if (endless > 0)
+            std::printf("%zu misses never end: no slot of their sequence is "
+                        "free\n",
+                        endless);
+    };
+    // Knuth's averages for a random hash at load a, limits for a large
+    // table: linear probing; for h ± i², his model of secondary clustering,
+    // which is not h ± i² itself; for double hashing, uniform probing.
     auto knuth = [&](double a, bool found) {
         if (mode == 0)
             return found ? (1 + 1 / (1 - a)) / 2
@@ -163,6 +207,63 @@ int main(int argc, char** argv)
             return found ? 1 - std::log(1 - a) - a / 2
                          : 1 / (1 - a) - a - std::log(1 - a);
         return found ? std::log(1 / (1 - a)) / a : 1 / (1 - a);
+    };
+
+    // The run's words thrown at random, 100 times: the mean and the
+    // standard deviation, over the throws, of each throw's averages.
+    auto throws = [&](double wordAverage, double missesAverage) {
+        const int count = 100;
+        double sums[4] = {}, squares[4] = {};
+        for (int seed = 1; seed <= count; seed++) {
+            std::mt19937_64 random(static_cast<std::uint64_t>(seed));
+            for (std::size_t w = 0; w < n; w++) {
+                home[w] = random() % size;
+                if (mode == 2)
+                    step[w] = 1 + random() % (size > 1 ? size - 1 : 1);
+            }
+            t.state.assign(size, Free);
+            t.word.assign(size, none);
+            double probes = 0;
+            std::size_t in = 0;
+            for (std::size_t w = 0; w < n; w++) {
+                std::size_t p = insert(w);
+                probes += static_cast<double>(p);
+                in += p > 0;
+            }
+            double x[4] = {probes / static_cast<double>(in), missAverage(),
+                           static_cast<double>(endless),
+                           static_cast<double>(n - in)};
+            for (int k = 0; k < 4; k++) {
+                sums[k] += x[k];
+                squares[k] += x[k] * x[k];
+            }
+        }
+        double mean[4], sd[4];
+        for (int k = 0; k < 4; k++) {
+            mean[k] = sums[k] / count;
+            double v = (squares[k] - sums[k] * mean[k]) / (count - 1);
+            sd[k] = std::sqrt(v > 0 ? v : 0);
+        }
+        std::printf("thrown at random %d times: %.3f ± %.3f for a word, %.3f "
+                    "± %.3f for a miss\n",
+                    count, mean[0], sd[0], mean[1], sd[1]);
+        // How far the run lies from the throws, in standard deviations.
+        auto away = [](double x, double m, double d) {
+            if (d == 0)
+                return std::string(x == m ? "as every throw"
+                                          : "unlike every throw");
+            char text[64];
+            std::snprintf(text, sizeof text, "%.1f sd %s", std::fabs(x - m) / d,
+                          x < m ? "below" : "above");
+            return std::string(text);
+        };
+        std::printf("the run: %s for a word, %s for a miss\n",
+                    away(wordAverage, mean[0], sd[0]).c_str(),
+                    away(missesAverage, mean[1], sd[1]).c_str());
+        if (mean[2] > 0 || mean[3] > 0)
+            std::printf("in a throw, %.2f ± %.2f misses never end and %.2f ± "
+                        "%.2f words find no free slot\n",
+                        mean[2], sd[2], mean[3], sd[3]);
     };
 
     if (del.empty()) {
@@ -183,9 +284,16 @@ int main(int argc, char** argv)
         std::printf(
             "finding a word probes %.2f slots on average, %zu at worst\n",
             probes / static_cast<double>(n), worst);
-        std::printf("a miss probes %.2f slots on average\n", missAverage());
-        std::printf("thrown at random: %.2f for a word, %.2f for a miss\n",
+        double missed = missAverage();
+        std::printf("a miss probes %.2f slots on average\n", missed);
+        sayEndless();
+        std::printf("%s: %.2f for a word, %.2f for a miss\n",
+                    mode == 0   ? "Knuth's linear probing"
+                    : mode == 1 ? "Knuth's secondary clustering"
+                                : "Knuth's uniform probing",
                     knuth(a, true), knuth(a, false));
+        if (throwing)
+            throws(probes / static_cast<double>(n), missed);
         return 0;
     }
 
@@ -195,8 +303,10 @@ int main(int argc, char** argv)
     double a = static_cast<double>(live) / static_cast<double>(size);
     std::printf("%zu words in %zu slots: a load factor α of %.2f\n", live, size,
                 a);
-    std::printf("a miss probes %.2f slots on average; thrown at random, %.2f\n",
+    std::printf("a miss probes %.2f slots on average; Knuth's formula gives "
+                "%.2f\n",
                 missAverage(), knuth(a, false));
+    sayEndless();
 
     // The slot that holds word w.
     auto find = [&](std::size_t w) {
@@ -245,9 +355,10 @@ int main(int argc, char** argv)
                 del == "shift" ? "shifting back" : "with tombstones");
     std::printf("%zu words and %zu tombstones: a load of %.2f\n", live, tombs,
                 b);
-    std::printf("a miss probes %.2f slots on average; thrown at random at that "
-                "load, %.2f\n",
+    std::printf("a miss probes %.2f slots on average; Knuth's formula at that "
+                "load gives %.2f\n",
                 missAverage(), knuth(b, false));
+    sayEndless();
     // A search for a word stops at the first free slot: a word behind one
     // is lost, which shifting back must never do.
     double probes = 0;

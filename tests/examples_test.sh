@@ -35,7 +35,7 @@ cxx() {
     run 5 a a | check 'linear probing' 0 '2 words in 5 slots: a load factor α of 0.40, by linear probing
 finding a word probes 1.50 slots on average, 2 at worst
 a miss probes 1.60 slots on average
-thrown at random: 1.33 for a word, 1.89 for a miss' '' "$open" linear
+Knuth'\''s linear probing: 1.33 for a word, 1.89 for a miss' '' "$open" linear
     # Quadratic: 7 slots, a a a a (97 → 6): from 6 the slots 6, 7 → 0, 5,
     # 10 → 3, ...; the words take 6, 0, 5 and 3 at 1 to 4 probes. Slots 1, 2
     # and 4 stay free, and misses from 0 to 6 probe 2, 1, 1, 2, 1, 3 (5, 6,
@@ -44,7 +44,7 @@ thrown at random: 1.33 for a word, 1.89 for a miss' '' "$open" linear
     run 7 a a a a | check 'quadratic probing' 0 '4 words in 7 slots: a load factor α of 0.57, by quadratic probing
 finding a word probes 2.50 slots on average, 4 at worst
 a miss probes 2.14 slots on average
-thrown at random: 1.56 for a word, 2.61 for a miss' '' "$open" quadratic
+Knuth'\''s secondary clustering: 1.56 for a word, 2.61 for a miss' '' "$open" quadratic
     # Double: 7 slots, a 97 → 6 with the step 1 + 97 mod 6 = 2, h 104 → 6
     # with the step 3, o 111 → 6 with the step 4: a in 6, h in 6 + 3 → 2, o
     # in 6 + 4 → 3 at 1, 2 and 2 probes. Misses from 0 to 6 take the steps
@@ -53,7 +53,34 @@ thrown at random: 1.56 for a word, 2.61 for a miss' '' "$open" quadratic
     run 7 a h o | check 'double hashing' 0 '3 words in 7 slots: a load factor α of 0.43, by double hashing
 finding a word probes 1.67 slots on average, 2 at worst
 a miss probes 1.71 slots on average
-thrown at random: 1.31 for a word, 1.75 for a miss' '' "$open" double
+Knuth'\''s uniform probing: 1.31 for a word, 1.75 for a miss' '' "$open" double
+    # A search that never ends: 4 slots, so M - 1 = 3. c 99 → 3 with the
+    # step 1 + 99 mod 3 = 1, then a 97 → 1 with the step 1 + 97 mod 3 = 2:
+    # each in its home, at 1 probe. Misses from 0 to 3 take the steps of c,
+    # a, c, a: from 0 and 2, 1 probe each, slots free; from 1 and 3 the
+    # step 2 comes back round after 1, 3 (4 / gcd(2, 4) = 2 probes), both
+    # full: never ending, counted apart, not charged. α = 0.5: ln 2 / 0.5 =
+    # 1.39 and 1 / 0.5 = 2.
+    run 4 c a | check 'misses that never end' 0 "2 words in 4 slots: a load factor α of 0.50, by double hashing
+finding a word probes 1.00 slots on average, 1 at worst
+a miss probes 1.00 slots on average
+2 misses never end: no slot of their sequence is free
+Knuth's uniform probing: 1.39 for a word, 2.00 for a miss" '' "$open" double
+    # Thrown at random: one word in 4 slots, wherever it lands and whatever
+    # its step (1 to 3, never back to its own slot at once), costs 1 probe
+    # found; a miss costs 2 from its slot, 1 from the other 3: 5/4, in
+    # every throw, so no spread, and the run is as every throw. a 97 → 1,
+    # and the run's own measurement gives the same; α = 0.25: ½(1 + 1/0.75) = 1.17, ½(1 + 1/0.75²) = 1.39;
+    # ln(4/3)/0.25 = 1.15, 4/3 = 1.33.
+    for sequence in 'linear:linear:1.17:1.39' 'double:uniform:1.15:1.33'; do
+        IFS=: read -r how model word miss <<< "$sequence"
+        run 4 a | check "thrown at random, $how" 0 "1 words in 4 slots: a load factor α of 0.25, by $([ "$how" = double ] && echo double hashing || echo "$how probing")
+finding a word probes 1.00 slots on average, 1 at worst
+a miss probes 1.25 slots on average
+Knuth's $model probing: $word for a word, $miss for a miss
+thrown at random 100 times: 1.000 ± 0.000 for a word, 1.250 ± 0.000 for a miss
+the run: as every throw for a word, as every throw for a miss" '' "$open" "$how" random
+    done
     # Deletion: 11 slots, a to j, whose homes 97 to 106 are 9, 10, 0, ..., 7.
     # The first 8 (a to h) fill 9, 10, 0 to 5; misses from 0 to 10 probe
     # 7, 6, 5, 4, 3, 2, 1, 1, 1, 9, 8: 47/11; ½(1 + (11/3)²) = 7.22. Each
@@ -62,10 +89,10 @@ thrown at random: 1.31 for a word, 1.75 for a miss' '' "$open" double
     # and only slot 8 free: misses probe 1 to 11, 66/11, and at a load of
     # 10/11, ½(1 + 11²) = 61. Each word is in its home: one probe.
     run 11 {a..j} | check 'tombstones' 0 '8 words in 11 slots: a load factor α of 0.73
-a miss probes 4.27 slots on average; thrown at random, 7.22
+a miss probes 4.27 slots on average; Knuth'\''s formula gives 7.22
 after 40 rounds of deleting 1 words and inserting 1 others, with tombstones:
 8 words and 2 tombstones: a load of 0.91
-a miss probes 6.00 slots on average; thrown at random at that load, 61.00
+a miss probes 6.00 slots on average; Knuth'\''s formula at that load gives 61.00
 finding a word probes 1.00 slots on average' '' "$open" linear tombstones
     # Shifting back. Linear probing fills the same slots, with the same
     # total of probes for finding every word, whatever the order the words
@@ -78,10 +105,10 @@ finding a word probes 1.00 slots on average' '' "$open" linear tombstones
     # slots.
     for words in 'a b c d l e f g h w:1.88' 'f q a b c d e g h i:1.25'; do
         run 11 ${words%:*} | check "shifting back, ${words%:*}" 0 "8 words in 11 slots: a load factor α of 0.73
-a miss probes 4.27 slots on average; thrown at random, 7.22
+a miss probes 4.27 slots on average; Knuth's formula gives 7.22
 after 40 rounds of deleting 1 words and inserting 1 others, shifting back:
 8 words and 0 tombstones: a load of 0.73
-a miss probes 4.27 slots on average; thrown at random at that load, 7.22
+a miss probes 4.27 slots on average; Knuth's formula at that load gives 7.22
 finding a word probes ${words#*:} slots on average" '' "$open" linear shift
     done
     run 2 a b | check 'no free slot' 1 '' 'open: 2 words leave none of 2 slots free' "$open" linear
@@ -90,8 +117,9 @@ finding a word probes ${words#*:} slots on average" '' "$open" linear shift
     run 5 a a a a | check 'a sequence that misses a free slot' 1 '' 'open: no free slot in the probe sequence of a, word 4' "$open" quadratic
     echo x | check 'no size' 1 '' 'open: no table size in the input' "$open" linear
     run 5 | check 'no words' 1 '' 'open: no words in the input' "$open" linear
-    run 5 a | check 'no probe sequence' 1 '' 'open: usage: open linear|quadratic|double, or open linear tombstones|shift' "$open"
-    run 5 a | check 'tombstones for double hashing' 1 '' 'open: usage: open linear|quadratic|double, or open linear tombstones|shift' "$open" double tombstones
+    run 5 a | check 'no probe sequence' 1 '' 'open: usage: open linear|quadratic|double [random], or open linear tombstones|shift' "$open"
+    run 5 a | check 'deleting at random' 1 '' 'open: usage: open linear|quadratic|double [random], or open linear tombstones|shift' "$open" linear random shift
+    run 5 a | check 'tombstones for double hashing' 1 '' 'open: usage: open linear|quadratic|double [random], or open linear tombstones|shift' "$open" double tombstones
 
     # grow.cpp: doubling from 8 at the 9th and the 17th word moves 8 and 16.
     keep='.* doubling .*\|the fullest .*'
@@ -101,6 +129,24 @@ the fullest bucket holds 1; finding a word compares it with 1.00 words on averag
     printf '%s\n' {a..q} a b | check 'seventeen words, two again' 0 '17 words; doubling from 8 buckets: 32 buckets, 24 moves, 1.412 a word' '' "$grow"
     keep=
     : | check 'no words' 1 '' 'grow: no words in the input' "$grow"
+    # Deleting: a to h fill 8 buckets; i doubles them, moving 8, to 16;
+    # deleting i leaves 8 words, half of 16, which is not below a half;
+    # deleting h leaves 7: below a half, the table halves to 8, moving 7;
+    # h goes back in, 8 in 8. 10 inserts and 2 deletes, 15 moves, 15/12.
+    # Below a quarter instead, 7 in 16 stays: 8 moves, 8/12.
+    for rule in 'half:1/2:8 buckets, 15 moves, 1.250:1' 'quarter:1/4:16 buckets, 8 moves, 0.667:0'; do
+        IFS=: read -r how below result halvings <<< "$rule"
+        printf '%s\n' {a..i} -i -h h | check "deleting, halving below $below" 0 "10 inserts and 2 deletes; doubling above 1 and halving below $below: $result an operation, in 1 doublings and $halvings halvings" '' "$grow" "$how"
+    done
+    # a to i: 16 buckets after the doubling at i; deleting a to f leaves
+    # 3, below a quarter of 16: halved to 8, moving 3; g and h leave 2 and
+    # 1, but 8 buckets is the least. z was never in, a is gone already:
+    # neither counts. 9 inserts, 8 deletes, 8 + 3 moves, 11/17.
+    printf '%s\n' {a..i} -{a..f} -z -a -g -h | check 'deleting down to 8 buckets' 0 '9 inserts and 8 deletes; doubling above 1 and halving below 1/4: 8 buckets, 11 moves, 0.647 an operation, in 1 doublings and 1 halvings' '' "$grow" quarter
+    # Open: 16 slots take 8 words at a load of 1/2; the 9th doubles them,
+    # moving 8: 8/9.
+    printf '%s\n' {a..i} | check 'an open table' 0 '9 words; doubling from 16 slots above a load of 1/2: 32 slots, 8 moves, 0.889 a word' '' "$grow" open
+    : | check 'a rule it does not know' 1 '' 'grow: usage: grow [half|quarter|open]' "$grow" third
 }
 lines() { [ -z "$1" ] || printf '%s\n' "$1"; }
 check() {
