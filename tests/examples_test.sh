@@ -13,7 +13,7 @@ shopt -s lastpipe
 # runs the C++ examples instead, built as OPEN and GROW.
 awk=$1 simple_hash=$2
 examples=$(cd "$(dirname "$0")/../examples" && pwd)
-if [ "$awk" != c++ ] && ! command -v "$awk" > /dev/null; then
+if [ "$awk" != c++ ] && [ "$awk" != further ] && ! command -v "$awk" > /dev/null; then
     echo "examples_test: $awk is not installed: its runs are skipped"
     exit 77
 fi
@@ -141,6 +141,93 @@ ids() {
 if [ "$awk" = c++ ]; then
     cxx "$3" "$4"
     echo "examples_test: c++: $cases cases, $([ $failed = 0 ] && echo all passed || echo some failed)"
+    exit "$failed"
+fi
+
+# The further topics' C++ examples:
+#   examples_test.sh further SIMPLE_HASH DIR
+# runs them, built in DIR as example-NAME. Their input is one run of the
+# program or several, one after the other, each a hash: hashes SIZE W:B ...
+# writes one run's lines, each word W with its bucket B.
+hashes() {
+    echo "Your hash function will create bucket IDs from zero to $(($1 - 1))"
+    shift
+    local wb
+    for wb; do
+        printf 'Enter a word (string) to insert: character sum of %s is 0(before modulo)\n' "${wb%:*}"
+        printf 'Your word hashed to %s\n' "${wb#*:}"
+    done
+}
+further() {
+    local dir=$1
+    # choices.cpp. 2 buckets, a and b both 0 by the first hash and 1 by the
+    # second: one choice puts both in 0; two put b in 1, emptier.
+    { hashes 2 a:0 b:0; hashes 2 a:1 b:1; } | check 'two choices part two words' 0 '1 choice: the fullest bucket holds 2
+2 choices: the fullest bucket holds 1' '' "$dir/example-choices"
+    # 3 buckets, a b c at 0, 1, 2 by the three hashes. Two choices: a to 0
+    # (0 and 0 words: the first), b to 1 (1 against 0), c to 0 (1 and 1: the
+    # first), 2 words. Three: a 0, b 1, c 2, 1 word.
+    { hashes 3 a:0 b:0 c:0; hashes 3 a:1 b:1 c:1; hashes 3 a:2 b:2 c:2; } | check 'three choices, ties to the first' 0 '1 choice: the fullest bucket holds 3
+2 choices: the fullest bucket holds 2
+3 choices: the fullest bucket holds 1' '' "$dir/example-choices"
+    # A tie goes to the first hash's bucket: a (0, 1) to 0, b (2, 1) to 2,
+    # c (1, 2) to 1, each alone; ties to the second would put a in 1 and c
+    # in 2, beside b.
+    { hashes 3 a:0 b:2 c:1; hashes 3 a:1 b:1 c:2; } | check 'a tie' 0 '1 choice: the fullest bucket holds 1
+2 choices: the fullest bucket holds 1' '' "$dir/example-choices"
+    { hashes 3 a:0; hashes 3 b:1; } | check 'other words' 1 '' 'choices: run 2 has other words or another size than run 1' "$dir/example-choices"
+    { hashes 3 a:0; hashes 4 a:1; } | check 'another size' 1 '' 'choices: run 2 has other words or another size than run 1' "$dir/example-choices"
+    echo x | check 'no size' 1 '' 'choices: no table size in the input' "$dir/example-choices"
+    hashes 3 | check 'no words' 1 '' 'choices: no words in the input' "$dir/example-choices"
+
+    # bloom.cpp. 5 bits; a goes in with h1 = 1, h2 = 2, so its bits are
+    # 1 + 2i mod 5: k = 1 sets 1; k = 2 sets 1, 3; k = 3 sets 1, 3, 0.
+    # Looked up: b (3, 3) has the bits 3, 1, 4; c (1, 1) 1, 2, 3; d (0, 0)
+    # 0, 0, 0. k = 1: c passes; k = 2: b; k = 3: d; 1 of 3 each time.
+    # Predicted with N = 1: 1 - e^(-0.2) = 18.13 %, (1 - e^(-0.4))² =
+    # 0.32968² = 10.87 %, (1 - e^(-0.6))³ = 0.45119³ = 9.18 %.
+    { hashes 5 a:1 b:3 c:1 d:0; hashes 5 a:2 b:3 c:1 d:0; } | check 'one word in 5 bits' 0 'k = 1: 1 of 3 words not in the filter pass it, 33.33 %; predicted 18.13 %
+k = 2: 1 of 3 words not in the filter pass it, 33.33 %; predicted 10.87 %
+k = 3: 1 of 3 words not in the filter pass it, 33.33 %; predicted 9.18 %' '' "$dir/example-bloom" 1 1 2 3
+    # Two words in: a's bits 1, 3 and b's 3, 1 (k = 2); c (1, 1) needs 1
+    # and 2, d (0, 0) needs 0: none passes, 0.00 %; (1 - e^(-0.8))² =
+    # 0.55067² = 30.32 %.
+    { hashes 5 a:1 b:3 c:1 d:0; hashes 5 a:2 b:3 c:1 d:0; } | check 'two words in 5 bits' 0 'k = 2: 0 of 2 words not in the filter pass it, 0.00 %; predicted 30.32 %' '' "$dir/example-bloom" 2 2
+    { hashes 5 a:1 b:3; hashes 5 a:2 b:3; } | check 'none to look up' 1 '' 'bloom: 2 words leave none to look up after 2' "$dir/example-bloom" 2 7
+    { hashes 5 a:1 b:3; } | check 'one run' 1 '' 'bloom: two runs are needed, for h1 and h2' "$dir/example-bloom" 1 7
+    { hashes 5 a:1 b:3; hashes 5 a:2 c:3; } | check 'other words' 1 '' 'bloom: run 2 has other words or another size than run 1' "$dir/example-bloom" 1 7
+    local args
+    for args in '' 3 '0 7' '3 0'; do
+        : | check "usage: bloom $args" 1 '' 'bloom: usage: bloom N K [K...], N the words that go in, K the bits a word' "$dir/example-bloom" $args
+    done
+
+    # cuckoo.cpp. 3 slots. x (0, 1) takes 0; y (0, 2) takes 0 and x moves
+    # to 1; z (0, 1) takes 0 and y moves to 2: full, a load of 3/3.
+    { hashes 3 x:0 y:0 z:0; hashes 3 x:1 y:2 z:1; } | check 'each pushed out once' 0 '3 slots, 2 hashes: all 3 words went in, a load of 1.000' '' "$dir/example-cuckoo"
+    # a, b and c all have the slots 0 and 1: the third pushes the others
+    # round for ever, and gives up with 2 of 3 slots full, 0.667; d never
+    # comes.
+    { hashes 3 a:0 b:0 c:0 d:2; hashes 3 a:1 b:1 c:1 d:2; } | check 'three words for two slots' 0 '3 slots, 2 hashes: word 3 found no slot after 1000 moves, at a load of 0.667' '' "$dir/example-cuckoo"
+    # Three hashes, 3 slots: a (0, 1, 2) takes 0; b (0, 0, 1) takes 0, a
+    # moves by its second hash to 1; c (0, 0, 0) takes 0, b by its second
+    # to 0, pushing c out to its second, 0, pushing b to its third, 1,
+    # pushing a to its third, 2. Each word pushed out must go on to its next
+    # hash: with two hashes, b would have only slot 0.
+    { hashes 3 a:0 b:0 c:0; hashes 3 a:1 b:0 c:0; hashes 3 a:2 b:1 c:0; } | check 'three hashes' 0 '3 slots, 3 hashes: all 3 words went in, a load of 1.000' '' "$dir/example-cuckoo"
+    # Buckets of 2 slots, 2 buckets: a b take bucket 0; c (0, 0) pushes a
+    # out of the first slot to 1; d (0, 1) pushes c out of the first slot,
+    # c goes to its second bucket, 0, and pushes b out of the second slot;
+    # b goes to 1, beside a. 4 of 4 slots.
+    { hashes 2 a:0 b:0 c:0 d:0; hashes 2 a:1 b:1 c:0 d:1; } | check 'buckets of 2 slots' 0 '4 slots in 2 buckets of 2, 2 hashes: all 4 words went in, a load of 1.000' '' "$dir/example-cuckoo" 2
+    { hashes 2 a:0 b:0 c:0 d:0 e:0; hashes 2 a:1 b:1 c:0 d:1 e:1; } | check 'five words for 4 slots' 0 '4 slots in 2 buckets of 2, 2 hashes: word 5 found no slot after 1000 moves, at a load of 1.000' '' "$dir/example-cuckoo" 2
+    { hashes 3 a:0; } | check 'one run' 1 '' 'cuckoo: two runs or more are needed, one for each hash' "$dir/example-cuckoo"
+    { hashes 3 a:0; hashes 3 a:1; hashes 3 b:1; } | check 'other words' 1 '' 'cuckoo: run 3 has other words or another size than run 1' "$dir/example-cuckoo"
+    { hashes 3; hashes 3; } | check 'no words' 1 '' 'cuckoo: no words in the input' "$dir/example-cuckoo"
+    : | check 'usage' 1 '' 'cuckoo: usage: cuckoo [SLOTS-A-BUCKET]' "$dir/example-cuckoo" 0
+}
+if [ "$awk" = further ]; then
+    further "$3"
+    echo "examples_test: further: $cases cases, $([ $failed = 0 ] && echo all passed || echo some failed)"
     exit "$failed"
 fi
 
