@@ -224,6 +224,42 @@ k = 3: 1 of 3 words not in the filter pass it, 33.33 %; predicted 9.18 %' '' "$d
     { hashes 3 a:0; hashes 3 a:1; hashes 3 b:1; } | check 'other words' 1 '' 'cuckoo: run 3 has other words or another size than run 1' "$dir/example-cuckoo"
     { hashes 3; hashes 3; } | check 'no words' 1 '' 'cuckoo: no words in the input' "$dir/example-cuckoo"
     : | check 'usage' 1 '' 'cuckoo: usage: cuckoo [SLOTS-A-BUCKET]' "$dir/example-cuckoo" 0
+
+    # robin.cpp. 5 slots, a b c with the homes 0 1 0. Linear probing: a in
+    # 0, b in 1, c walks to 2: 1, 1, 3 probes, 5/3, variance 11/3 - 25/9 =
+    # 8/9. Robin Hood: c finds b at its home, 0 steps from it, where c has
+    # walked 1: c takes 1, b walks on to 2: 1, 2, 2 probes, 5/3, variance
+    # 3 - 25/9 = 2/9. Misses x y z from 0 3 1 (a is in the table): linear
+    # 4, 1, 3, 8/3; Robin Hood, x stops at b in 2, 1 from home where x has
+    # walked 2: 3, 1, 3 (z to the free 3), 7/3.
+    { hashes 5 a:0 b:1 c:0; hashes 5 x:0 y:3 a:0 z:1; } | check 'one word pushed on' 0 '3 words in 5 slots: a load factor α of 0.60
+finding a word probes 1.67 slots on average, variance 0.9, 3 at worst, by linear probing
+finding a word probes 1.67 slots on average, variance 0.2, 2 at worst, by Robin Hood hashing
+3 misses probe 2.67 slots on average by linear probing, 2.33 by Robin Hood hashing' '' "$dir/example-robin"
+    # Round the end: 4 slots, a b c all at home 2 fill 2, 3 and 0, 1 to 3
+    # probes, the same in both; x from 1 finds it free, y from 3 walks to 1.
+    { hashes 4 a:2 b:2 c:2; hashes 4 x:1 y:3; } | check 'round the end' 0 '3 words in 4 slots: a load factor α of 0.75
+finding a word probes 2.00 slots on average, variance 0.7, 3 at worst, by linear probing
+finding a word probes 2.00 slots on average, variance 0.7, 3 at worst, by Robin Hood hashing
+2 misses probe 2.00 slots on average by linear probing, 2.00 by Robin Hood hashing' '' "$dir/example-robin"
+    # A word pushed out walks on from how far it had come: 7 slots, a b c f
+    # e with the homes 0 0 1 2 0. Linear: 0, 1, 2, 3, 4; probes 1 2 2 2 5,
+    # 12/5, variance 38/5 - 5.76 = 1.84. Robin Hood: a 0, b 1, c 2, f 3, each
+    # 0 or 1 from home; e, 2 steps out at slot 2, pushes c (1 from home),
+    # and c, 2 out at slot 3, pushes f (1), which goes to 4, 2 from home:
+    # probes 1 2 3 3 3, 12/5, variance 32/5 - 5.76 = 0.64. Had c started
+    # again from 0, f would stay and c go to 4, 3 from home.
+    { hashes 7 a:0 b:0 c:1 f:2 e:0; hashes 7 x:5; } | check 'pushed on twice' 0 '5 words in 7 slots: a load factor α of 0.71
+finding a word probes 2.40 slots on average, variance 1.8, 5 at worst, by linear probing
+finding a word probes 2.40 slots on average, variance 0.6, 3 at worst, by Robin Hood hashing
+1 misses probe 1.00 slots on average by linear probing, 1.00 by Robin Hood hashing' '' "$dir/example-robin"
+    { hashes 4 a:2; hashes 4 a:2; } | check 'no misses' 0 '1 words in 4 slots: a load factor α of 0.25
+finding a word probes 1.00 slots on average, variance 0.0, 1 at worst, by linear probing
+finding a word probes 1.00 slots on average, variance 0.0, 1 at worst, by Robin Hood hashing' '' "$dir/example-robin"
+    { hashes 4 a:2; } | check 'one run' 1 '' 'robin: two runs are needed: the words, then the misses' "$dir/example-robin"
+    { hashes 4 a:2; hashes 5 x:1; } | check 'two sizes' 1 '' 'robin: the two runs have other sizes' "$dir/example-robin"
+    { hashes 2 a:0 b:1; hashes 2 x:1; } | check 'no free slot' 1 '' 'robin: 2 words leave none of 2 slots free' "$dir/example-robin"
+    { hashes 2; hashes 2 x:1; } | check 'no words' 1 '' 'robin: no words in the input' "$dir/example-robin"
 }
 if [ "$awk" = further ]; then
     further "$3"
