@@ -260,6 +260,24 @@ finding a word probes 1.00 slots on average, variance 0.0, 1 at worst, by Robin 
     { hashes 4 a:2; hashes 5 x:1; } | check 'two sizes' 1 '' 'robin: the two runs have other sizes' "$dir/example-robin"
     { hashes 2 a:0 b:1; hashes 2 x:1; } | check 'no free slot' 1 '' 'robin: 2 words leave none of 2 slots free' "$dir/example-robin"
     { hashes 2; hashes 2 x:1; } | check 'no words' 1 '' 'robin: no words in the input' "$dir/example-robin"
+
+    # perfect.cpp. 4 buckets, a b c alone in 0 1 3: the sum of n² is 3,
+    # 1.00 a word, and no bucket needs a hash of its own.
+    hashes 4 a:0 b:1 c:3 | check 'no bucket of two' 0 '3 words in 4 buckets: the sum of nᵢ² is 3, 1.00 a word
+second level: 3 slots; the 0 buckets of two words or more drew 0.000 hashes on average, 0 at most
+3 of 3 words found in two probes, one a level' '' "$dir/example-perfect"
+    # 2 buckets, a b c in 0 and d in 1: 9 + 1 = 10 slots, 2.50 a word. How
+    # many draws bucket 0 needs is chance's; that every word is found is
+    # not.
+    keep='.* a word$\|^second level: [0-9]* slots; the [0-9]* buckets\|.* found .*'
+    hashes 2 a:0 b:0 c:0 d:1 | check 'a bucket of three' 0 '4 words in 2 buckets: the sum of nᵢ² is 10, 2.50 a word
+second level: 10 slots; the 1 buckets
+4 of 4 words found in two probes, one a level' '' "$dir/example-perfect"
+    keep=
+    # A word twice has one slot under every hash: no draw parts it.
+    hashes 1 a:0 a:0 | check 'a word twice' 1 '2 words in 1 buckets: the sum of nᵢ² is 4, 2.00 a word' 'perfect: no hash parts the words of bucket 0 in 1000 draws: is a word there twice?' "$dir/example-perfect"
+    echo x | check 'no size' 1 '' 'perfect: no table size in the input' "$dir/example-perfect"
+    hashes 3 | check 'no words' 1 '' 'perfect: no words in the input' "$dir/example-perfect"
 }
 if [ "$awk" = further ]; then
     further "$3"
