@@ -278,6 +278,38 @@ second level: 10 slots; the 1 buckets
     hashes 1 a:0 a:0 | check 'a word twice' 1 '2 words in 1 buckets: the sum of nᵢ² is 4, 2.00 a word' 'perfect: no hash parts the words of bucket 0 in 1000 draws: is a word there twice?' "$dir/example-perfect"
     echo x | check 'no size' 1 '' 'perfect: no table size in the input' "$dir/example-perfect"
     hashes 3 | check 'no words' 1 '' 'perfect: no words in the input' "$dir/example-perfect"
+
+    # groups.cpp. 4 slots in 2 groups of 2; a b c with the homes 0 1 0 and
+    # the tags 5 5 7. a takes 0, b 1 (its group's next free slot), c finds
+    # group 0 full and takes 2. Finding a: 1 group; b: a's tag matches, a
+    # wrong word, then b; c: no tag of group 0 matches, then group 1: 4/3
+    # groups, 2 of 3 at home, 1/3 wrong words. Linear probing: 1, 1, 3
+    # probes, 5/3.
+    { hashes 4 a:0 b:1 c:0; hashes 128 a:5 b:5 c:7; } | check 'a group filled' 0 '3 words in 2 groups of 2 slots: a load factor α of 0.750
+finding a word reads 1.333 groups on average; 66.7 % of the words are in their home group
+it compares 0.3333 wrong words whose tags match, on average
+linear probing on the same home slots reads 1.67 slots on average' '' "$dir/example-groups" 2
+    # Round the end: x y z with the homes 3 2 3, all of tag 1: x 2, y 3, z
+    # to group 0, slot 0. Finding x: 1 group; y: x wrong, then y; z: x and
+    # y wrong, then group 0: 4/3 groups, 3/3 wrong. Linear probing: 1, 1,
+    # 2 (3, then 0), 4/3.
+    { hashes 4 x:3 y:2 z:3; hashes 128 x:1 y:1 z:1; } | check 'round the end' 0 '3 words in 2 groups of 2 slots: a load factor α of 0.750
+finding a word reads 1.333 groups on average; 66.7 % of the words are in their home group
+it compares 1.0000 wrong words whose tags match, on average
+linear probing on the same home slots reads 1.33 slots on average' '' "$dir/example-groups" 2
+    # A word takes the first free slot of its group, not its home slot: a
+    # b c, all at home 1, take 0, 1 and 2 (group 1): 1, 1 and 2 groups, 2
+    # of 3 at home; no tags match. Linear probing: 1, 2, 3 probes.
+    { hashes 4 a:1 b:1 c:1; hashes 128 a:1 b:2 c:3; } | check 'the first free slot of a group' 0 '3 words in 2 groups of 2 slots: a load factor α of 0.750
+finding a word reads 1.333 groups on average; 66.7 % of the words are in their home group
+it compares 0.0000 wrong words whose tags match, on average
+linear probing on the same home slots reads 2.00 slots on average' '' "$dir/example-groups" 2
+    { hashes 5 a:0; hashes 128 a:1; } | check 'not whole groups' 1 '' 'groups: 5 slots are not groups of 2' "$dir/example-groups" 2
+    { hashes 4 a:0; hashes 64 a:1; } | check 'tags not at 128' 1 '' 'groups: two runs are needed: the slots, then the tags at 128' "$dir/example-groups" 2
+    { hashes 4 a:0; hashes 128 b:1; } | check 'other words' 1 '' 'groups: run 2 has other words than run 1' "$dir/example-groups" 2
+    { hashes 2 a:0 b:1; hashes 128 a:1 b:1; } | check 'no free slot' 1 '' 'groups: 2 words leave none of 2 slots free' "$dir/example-groups" 2
+    { hashes 4; hashes 128; } | check 'no words' 1 '' 'groups: no words in the input' "$dir/example-groups" 2
+    : | check 'usage' 1 '' 'groups: usage: groups WIDTH, the slots of a group' "$dir/example-groups"
 }
 if [ "$awk" = further ]; then
     further "$3"
