@@ -63,8 +63,7 @@ int main(int argc, char** argv)
         if ((at = line.find(sum)) != std::string::npos)
             word = line.substr(at + sum.size(),
                                line.rfind(" is ") - at - sum.size());
-        if ((at = line.find(hashed)) != std::string::npos &&
-            !words.empty()) {
+        if ((at = line.find(hashed)) != std::string::npos && !words.empty()) {
             words.back().push_back(word);
             bucket.back().push_back(
                 std::stoull(line.substr(at + hashed.size())));
@@ -98,11 +97,12 @@ int main(int argc, char** argv)
         std::size_t out = n - put;
         double fill = static_cast<double>(k) * static_cast<double>(put) /
                       static_cast<double>(m);
-        std::printf("k = %ld: %zu of %zu words not in the filter pass it, "
-                    "%.2f %%; predicted %.2f %%\n",
-                    k, passed, out,
-                    100 * static_cast<double>(passed) / static_cast<double>(out),
-                    100 * std::pow(1 - std::exp(-fill), static_cast<double>(k)));
+        std::printf(
+            "k = %ld: %zu of %zu words not in the filter pass it, "
+            "%.2f %%; predicted %.2f %%\n",
+            k, passed, out,
+            100 * static_cast<double>(passed) / static_cast<double>(out),
+            100 * std::pow(1 - std::exp(-fill), static_cast<double>(k)));
     }
     return 0;
 }

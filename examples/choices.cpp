@@ -53,8 +53,7 @@ int main(int argc, char**)
         if ((at = line.find(sum)) != std::string::npos)
             word = line.substr(at + sum.size(),
                                line.rfind(" is ") - at - sum.size());
-        if ((at = line.find(hashed)) != std::string::npos &&
-            !words.empty()) {
+        if ((at = line.find(hashed)) != std::string::npos && !words.empty()) {
             words.back().push_back(word);
             bucket.back().push_back(
                 std::stoul(line.substr(at + hashed.size())));

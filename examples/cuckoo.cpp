@@ -63,11 +63,9 @@ int main(int argc, char** argv)
         if ((at = line.find(sum)) != std::string::npos)
             word = line.substr(at + sum.size(),
                                line.rfind(" is ") - at - sum.size());
-        if ((at = line.find(hashed)) != std::string::npos &&
-            !words.empty()) {
+        if ((at = line.find(hashed)) != std::string::npos && !words.empty()) {
             words.back().push_back(word);
-            bucket.back().push_back(
-                std::stol(line.substr(at + hashed.size())));
+            bucket.back().push_back(std::stol(line.substr(at + hashed.size())));
         }
     }
     std::size_t hashes = sizes.size();
@@ -95,7 +93,8 @@ int main(int argc, char** argv)
         for (int move = 0; move < most && !placed; move++) {
             long b = bucket[j][static_cast<std::size_t>(w)];
             std::size_t first = static_cast<std::size_t>(b * width);
-            for (std::size_t s = first; s < first + static_cast<std::size_t>(width); s++)
+            for (std::size_t s = first;
+                 s < first + static_cast<std::size_t>(width); s++)
                 if (held[s] < 0) {
                     held[s] = w;
                     by[s] = j;
@@ -127,8 +126,7 @@ int main(int argc, char** argv)
     std::printf("%ld slots", slots);
     if (width > 1)
         std::printf(" in %ld buckets of %ld", buckets, width);
-    std::printf(", %zu hashes: all %ld words went in, a load of %.3f\n",
-                hashes, n,
-                static_cast<double>(n) / static_cast<double>(slots));
+    std::printf(", %zu hashes: all %ld words went in, a load of %.3f\n", hashes,
+                n, static_cast<double>(n) / static_cast<double>(slots));
     return 0;
 }

@@ -107,8 +107,8 @@ int main(int argc, char**)
         for (bool clash = true; clash;) {
             if (++tries > 1000)
                 return fail("no hash parts the words of bucket " +
-                            std::to_string(i) + " in 1000 draws: " +
-                            "is a word there twice?");
+                            std::to_string(i) +
+                            " in 1000 draws: " + "is a word there twice?");
             hash[i].r = 1 + draw() % (p - 1);
             hash[i].a = 1 + draw() % (p - 1);
             hash[i].b = draw() % p;
@@ -126,12 +126,12 @@ int main(int argc, char**)
             most = tries > most ? tries : most;
         }
     }
-    std::printf("second level: %llu slots; the %zu buckets of two words or "
-                "more drew %.3f hashes on average, %zu at most\n",
-                static_cast<unsigned long long>(squares), shared,
-                shared ? static_cast<double>(draws) / static_cast<double>(shared)
-                       : 0.0,
-                most);
+    std::printf(
+        "second level: %llu slots; the %zu buckets of two words or "
+        "more drew %.3f hashes on average, %zu at most\n",
+        static_cast<unsigned long long>(squares), shared,
+        shared ? static_cast<double>(draws) / static_cast<double>(shared) : 0.0,
+        most);
 
     // Every word where its two hashes say: its bucket, then its slot there.
     std::size_t found = 0;
