@@ -220,6 +220,11 @@ k = 3: 1 of 3 words not in the filter pass it, 33.33 %; predicted 9.18 %' '' "$d
     # b goes to 1, beside a. 4 of 4 slots.
     { hashes 2 a:0 b:0 c:0 d:0; hashes 2 a:1 b:1 c:0 d:1; } | check 'buckets of 2 slots' 0 '4 slots in 2 buckets of 2, 2 hashes: all 4 words went in, a load of 1.000' '' "$dir/example-cuckoo" 2
     { hashes 2 a:0 b:0 c:0 d:0 e:0; hashes 2 a:1 b:1 c:0 d:1 e:1; } | check 'five words for 4 slots' 0 '4 slots in 2 buckets of 2, 2 hashes: word 5 found no slot after 1000 moves, at a load of 1.000' '' "$dir/example-cuckoo" 2
+    # A full bucket pushes out its slots in turn: a b take bucket 1's two
+    # slots; c (1, 1) pushes a out of the first, a (1, 1) pushes b out of
+    # the second, b (1, 0) goes to bucket 0. Pushing out the first slot
+    # every time would send a and c round it for ever.
+    { hashes 2 a:1 b:1 c:1; hashes 2 a:1 b:0 c:1; } | check 'slots pushed out in turn' 0 '4 slots in 2 buckets of 2, 2 hashes: all 3 words went in, a load of 0.750' '' "$dir/example-cuckoo" 2
     { hashes 3 a:0; } | check 'one run' 1 '' 'cuckoo: two runs or more are needed, one for each hash' "$dir/example-cuckoo"
     { hashes 3 a:0; hashes 3 a:1; hashes 3 b:1; } | check 'other words' 1 '' 'cuckoo: run 3 has other words or another size than run 1' "$dir/example-cuckoo"
     { hashes 3; hashes 3; } | check 'no words' 1 '' 'cuckoo: no words in the input' "$dir/example-cuckoo"
