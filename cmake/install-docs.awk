@@ -1,5 +1,6 @@
-# Writes the copy of README.md, WORKBOOK.md or simple-hash.1 that is
-# installed with the docs in DOCDIR, its commands made to run there:
+# Writes the copy of README.md, WORKBOOK.md, WORKBOOK-FURTHER.md or
+# simple-hash.1 that is installed with the docs in DOCDIR, its commands
+# made to run there:
 #     awk -v docdir=DOCDIR -f cmake/install-docs.awk FILE > INSTALLED-FILE
 # POSIX awk (mawk, gawk): every replacement is of literal text.
 
@@ -26,6 +27,9 @@ BEGIN {
         "building the program as the README's quick start does."
     there["WORKBOOK.md"] = "Run every command in a scratch directory, as the note at the top says,\n" \
         "with the installed `simple-hash` on your PATH."
+    # The further topics say it as the workbook does.
+    where["WORKBOOK-FURTHER.md"] = where["WORKBOOK.md"]
+    there["WORKBOOK-FURTHER.md"] = there["WORKBOOK.md"]
 }
 
 { text = text $0 "\n" }

@@ -1,4 +1,4 @@
-# Installs the README, the workbook and the manual page as install-docs.awk
+# Installs the README, the workbook (its two files) and the manual page as install-docs.awk
 # writes them for the docdir of this install. Included by
 # cmake_install.cmake, where CMAKE_INSTALL_PREFIX is the prefix given to
 # cmake --install; the caller sets simple_hash_source, simple_hash_stage (a
@@ -12,7 +12,7 @@ foreach(dir docdir mandir)
 endforeach()
 
 file(MAKE_DIRECTORY "${simple_hash_stage}")
-foreach(doc README.md WORKBOOK.md simple-hash.1)
+foreach(doc README.md WORKBOOK.md WORKBOOK-FURTHER.md simple-hash.1)
   execute_process(
     COMMAND awk -v "docdir=${docdir}" -f
             "${simple_hash_source}/cmake/install-docs.awk"
@@ -24,6 +24,7 @@ foreach(doc README.md WORKBOOK.md simple-hash.1)
   endif()
 endforeach()
 file(INSTALL DESTINATION "${docdir}" TYPE FILE
-     FILES "${simple_hash_stage}/README.md" "${simple_hash_stage}/WORKBOOK.md")
+     FILES "${simple_hash_stage}/README.md" "${simple_hash_stage}/WORKBOOK.md"
+           "${simple_hash_stage}/WORKBOOK-FURTHER.md")
 file(INSTALL DESTINATION "${mandir}/man1" TYPE FILE
      FILES "${simple_hash_stage}/simple-hash.1")

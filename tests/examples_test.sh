@@ -13,7 +13,7 @@ shopt -s lastpipe
 # runs the C++ examples instead, built as OPEN and GROW.
 awk=$1 simple_hash=$2
 examples=$(cd "$(dirname "$0")/../examples" && pwd)
-if [ "$awk" != c++ ] && ! command -v "$awk" > /dev/null; then
+if [ "$awk" != c++ ] && [ "$awk" != further ] && ! command -v "$awk" > /dev/null; then
     echo "examples_test: $awk is not installed: its runs are skipped"
     exit 77
 fi
@@ -187,6 +187,184 @@ ids() {
 if [ "$awk" = c++ ]; then
     cxx "$3" "$4"
     echo "examples_test: c++: $cases cases, $([ $failed = 0 ] && echo all passed || echo some failed)"
+    exit "$failed"
+fi
+
+# The further topics' C++ examples:
+#   examples_test.sh further SIMPLE_HASH DIR
+# runs them, built in DIR as example-NAME. Their input is one run of the
+# program or several, one after the other, each a hash: hashes SIZE W:B ...
+# writes one run's lines, each word W with its bucket B.
+hashes() {
+    echo "Your hash function will create bucket IDs from zero to $(($1 - 1))"
+    shift
+    local wb
+    for wb; do
+        printf 'Enter a word (string) to insert: character sum of %s is 0(before modulo)\n' "${wb%:*}"
+        printf 'Your word hashed to %s\n' "${wb#*:}"
+    done
+}
+further() {
+    local dir=$1
+    # choices.cpp. 2 buckets, a and b both 0 by the first hash and 1 by the
+    # second: one choice puts both in 0; two put b in 1, emptier.
+    { hashes 2 a:0 b:0; hashes 2 a:1 b:1; } | check 'two choices part two words' 0 '1 choice: the fullest bucket holds 2
+2 choices: the fullest bucket holds 1' '' "$dir/example-choices"
+    # 3 buckets, a b c at 0, 1, 2 by the three hashes. Two choices: a to 0
+    # (0 and 0 words: the first), b to 1 (1 against 0), c to 0 (1 and 1: the
+    # first), 2 words. Three: a 0, b 1, c 2, 1 word.
+    { hashes 3 a:0 b:0 c:0; hashes 3 a:1 b:1 c:1; hashes 3 a:2 b:2 c:2; } | check 'three choices, ties to the first' 0 '1 choice: the fullest bucket holds 3
+2 choices: the fullest bucket holds 2
+3 choices: the fullest bucket holds 1' '' "$dir/example-choices"
+    # A tie goes to the first hash's bucket: a (0, 1) to 0, b (2, 1) to 2,
+    # c (1, 2) to 1, each alone; ties to the second would put a in 1 and c
+    # in 2, beside b.
+    { hashes 3 a:0 b:2 c:1; hashes 3 a:1 b:1 c:2; } | check 'a tie' 0 '1 choice: the fullest bucket holds 1
+2 choices: the fullest bucket holds 1' '' "$dir/example-choices"
+    { hashes 3 a:0; hashes 3 b:1; } | check 'other words' 1 '' 'choices: run 2 has other words or another size than run 1' "$dir/example-choices"
+    { hashes 3 a:0; hashes 4 a:1; } | check 'another size' 1 '' 'choices: run 2 has other words or another size than run 1' "$dir/example-choices"
+    echo x | check 'no size' 1 '' 'choices: no table size in the input' "$dir/example-choices"
+    hashes 3 | check 'no words' 1 '' 'choices: no words in the input' "$dir/example-choices"
+
+    # bloom.cpp. 5 bits; a goes in with h1 = 1, h2 = 2, so its bits are
+    # 1 + 2i mod 5: k = 1 sets 1; k = 2 sets 1, 3; k = 3 sets 1, 3, 0.
+    # Looked up: b (3, 3) has the bits 3, 1, 4; c (1, 1) 1, 2, 3; d (0, 0)
+    # 0, 0, 0. k = 1: c passes; k = 2: b; k = 3: d; 1 of 3 each time.
+    # Predicted with N = 1: 1 - e^(-0.2) = 18.13 %, (1 - e^(-0.4))² =
+    # 0.32968² = 10.87 %, (1 - e^(-0.6))³ = 0.45119³ = 9.18 %.
+    { hashes 5 a:1 b:3 c:1 d:0; hashes 5 a:2 b:3 c:1 d:0; } | check 'one word in 5 bits' 0 'k = 1: 1 of 3 words not in the filter pass it, 33.33 %; predicted 18.13 %
+k = 2: 1 of 3 words not in the filter pass it, 33.33 %; predicted 10.87 %
+k = 3: 1 of 3 words not in the filter pass it, 33.33 %; predicted 9.18 %' '' "$dir/example-bloom" 1 1 2 3
+    # Two words in: a's bits 1, 3 and b's 3, 1 (k = 2); c (1, 1) needs 1
+    # and 2, d (0, 0) needs 0: none passes, 0.00 %; (1 - e^(-0.8))² =
+    # 0.55067² = 30.32 %.
+    { hashes 5 a:1 b:3 c:1 d:0; hashes 5 a:2 b:3 c:1 d:0; } | check 'two words in 5 bits' 0 'k = 2: 0 of 2 words not in the filter pass it, 0.00 %; predicted 30.32 %' '' "$dir/example-bloom" 2 2
+    { hashes 5 a:1 b:3; hashes 5 a:2 b:3; } | check 'none to look up' 1 '' 'bloom: 2 words leave none to look up after 2' "$dir/example-bloom" 2 7
+    { hashes 5 a:1 b:3; } | check 'one run' 1 '' 'bloom: two runs are needed, for h1 and h2' "$dir/example-bloom" 1 7
+    { hashes 5 a:1 b:3; hashes 5 a:2 c:3; } | check 'other words' 1 '' 'bloom: run 2 has other words or another size than run 1' "$dir/example-bloom" 1 7
+    local args
+    for args in '' 3 '0 7' '3 0'; do
+        : | check "usage: bloom $args" 1 '' 'bloom: usage: bloom N K [K...], N the words that go in, K the bits a word' "$dir/example-bloom" $args
+    done
+
+    # cuckoo.cpp. 3 slots. x (0, 1) takes 0; y (0, 2) takes 0 and x moves
+    # to 1; z (0, 1) takes 0 and y moves to 2: full, a load of 3/3.
+    { hashes 3 x:0 y:0 z:0; hashes 3 x:1 y:2 z:1; } | check 'each pushed out once' 0 '3 slots, 2 hashes: all 3 words went in, a load of 1.000' '' "$dir/example-cuckoo"
+    # a, b and c all have the slots 0 and 1: the third pushes the others
+    # round for ever, and gives up with 2 of 3 slots full, 0.667; d never
+    # comes.
+    { hashes 3 a:0 b:0 c:0 d:2; hashes 3 a:1 b:1 c:1 d:2; } | check 'three words for two slots' 0 '3 slots, 2 hashes: word 3 found no slot after 1000 moves, at a load of 0.667' '' "$dir/example-cuckoo"
+    # Three hashes, 3 slots: a (0, 1, 2) takes 0; b (0, 0, 1) takes 0, a
+    # moves by its second hash to 1; c (0, 0, 0) takes 0, b by its second
+    # to 0, pushing c out to its second, 0, pushing b to its third, 1,
+    # pushing a to its third, 2. Each word pushed out must go on to its next
+    # hash: with two hashes, b would have only slot 0.
+    { hashes 3 a:0 b:0 c:0; hashes 3 a:1 b:0 c:0; hashes 3 a:2 b:1 c:0; } | check 'three hashes' 0 '3 slots, 3 hashes: all 3 words went in, a load of 1.000' '' "$dir/example-cuckoo"
+    # Buckets of 2 slots, 2 buckets: a b take bucket 0; c (0, 0) pushes a
+    # out of the first slot to 1; d (0, 1) pushes c out of the first slot,
+    # c goes to its second bucket, 0, and pushes b out of the second slot;
+    # b goes to 1, beside a. 4 of 4 slots.
+    { hashes 2 a:0 b:0 c:0 d:0; hashes 2 a:1 b:1 c:0 d:1; } | check 'buckets of 2 slots' 0 '4 slots in 2 buckets of 2, 2 hashes: all 4 words went in, a load of 1.000' '' "$dir/example-cuckoo" 2
+    { hashes 2 a:0 b:0 c:0 d:0 e:0; hashes 2 a:1 b:1 c:0 d:1 e:1; } | check 'five words for 4 slots' 0 '4 slots in 2 buckets of 2, 2 hashes: word 5 found no slot after 1000 moves, at a load of 1.000' '' "$dir/example-cuckoo" 2
+    # A full bucket pushes out its slots in turn: a b take bucket 1's two
+    # slots; c (1, 1) pushes a out of the first, a (1, 1) pushes b out of
+    # the second, b (1, 0) goes to bucket 0. Pushing out the first slot
+    # every time would send a and c round it for ever.
+    { hashes 2 a:1 b:1 c:1; hashes 2 a:1 b:0 c:1; } | check 'slots pushed out in turn' 0 '4 slots in 2 buckets of 2, 2 hashes: all 3 words went in, a load of 0.750' '' "$dir/example-cuckoo" 2
+    { hashes 3 a:0; } | check 'one run' 1 '' 'cuckoo: two runs or more are needed, one for each hash' "$dir/example-cuckoo"
+    { hashes 3 a:0; hashes 3 a:1; hashes 3 b:1; } | check 'other words' 1 '' 'cuckoo: run 3 has other words or another size than run 1' "$dir/example-cuckoo"
+    { hashes 3; hashes 3; } | check 'no words' 1 '' 'cuckoo: no words in the input' "$dir/example-cuckoo"
+    : | check 'usage' 1 '' 'cuckoo: usage: cuckoo [SLOTS-A-BUCKET]' "$dir/example-cuckoo" 0
+
+    # robin.cpp. 5 slots, a b c with the homes 0 1 0. Linear probing: a in
+    # 0, b in 1, c walks to 2: 1, 1, 3 probes, 5/3, variance 11/3 - 25/9 =
+    # 8/9. Robin Hood: c finds b at its home, 0 steps from it, where c has
+    # walked 1: c takes 1, b walks on to 2: 1, 2, 2 probes, 5/3, variance
+    # 3 - 25/9 = 2/9. Misses x y z from 0 3 1 (a is in the table): linear
+    # 4, 1, 3, 8/3; Robin Hood, x stops at b in 2, 1 from home where x has
+    # walked 2: 3, 1, 3 (z to the free 3), 7/3.
+    { hashes 5 a:0 b:1 c:0; hashes 5 x:0 y:3 a:0 z:1; } | check 'one word pushed on' 0 '3 words in 5 slots: a load factor α of 0.60
+finding a word probes 1.67 slots on average, variance 0.9, 3 at worst, by linear probing
+finding a word probes 1.67 slots on average, variance 0.2, 2 at worst, by Robin Hood hashing
+3 misses probe 2.67 slots on average by linear probing, 2.33 by Robin Hood hashing' '' "$dir/example-robin"
+    # Round the end: 4 slots, a b c all at home 2 fill 2, 3 and 0, 1 to 3
+    # probes, the same in both; x from 1 finds it free, y from 3 walks to 1.
+    { hashes 4 a:2 b:2 c:2; hashes 4 x:1 y:3; } | check 'round the end' 0 '3 words in 4 slots: a load factor α of 0.75
+finding a word probes 2.00 slots on average, variance 0.7, 3 at worst, by linear probing
+finding a word probes 2.00 slots on average, variance 0.7, 3 at worst, by Robin Hood hashing
+2 misses probe 2.00 slots on average by linear probing, 2.00 by Robin Hood hashing' '' "$dir/example-robin"
+    # A word pushed out walks on from how far it had come: 7 slots, a b c f
+    # e with the homes 0 0 1 2 0. Linear: 0, 1, 2, 3, 4; probes 1 2 2 2 5,
+    # 12/5, variance 38/5 - 5.76 = 1.84. Robin Hood: a 0, b 1, c 2, f 3, each
+    # 0 or 1 from home; e, 2 steps out at slot 2, pushes c (1 from home),
+    # and c, 2 out at slot 3, pushes f (1), which goes to 4, 2 from home:
+    # probes 1 2 3 3 3, 12/5, variance 32/5 - 5.76 = 0.64. Had c started
+    # again from 0, f would stay and c go to 4, 3 from home.
+    { hashes 7 a:0 b:0 c:1 f:2 e:0; hashes 7 x:5; } | check 'pushed on twice' 0 '5 words in 7 slots: a load factor α of 0.71
+finding a word probes 2.40 slots on average, variance 1.8, 5 at worst, by linear probing
+finding a word probes 2.40 slots on average, variance 0.6, 3 at worst, by Robin Hood hashing
+1 misses probe 1.00 slots on average by linear probing, 1.00 by Robin Hood hashing' '' "$dir/example-robin"
+    { hashes 4 a:2; hashes 4 a:2; } | check 'no misses' 0 '1 words in 4 slots: a load factor α of 0.25
+finding a word probes 1.00 slots on average, variance 0.0, 1 at worst, by linear probing
+finding a word probes 1.00 slots on average, variance 0.0, 1 at worst, by Robin Hood hashing' '' "$dir/example-robin"
+    { hashes 4 a:2; } | check 'one run' 1 '' 'robin: two runs are needed: the words, then the misses' "$dir/example-robin"
+    { hashes 4 a:2; hashes 5 x:1; } | check 'two sizes' 1 '' 'robin: the two runs have other sizes' "$dir/example-robin"
+    { hashes 2 a:0 b:1; hashes 2 x:1; } | check 'no free slot' 1 '' 'robin: 2 words leave none of 2 slots free' "$dir/example-robin"
+    { hashes 2; hashes 2 x:1; } | check 'no words' 1 '' 'robin: no words in the input' "$dir/example-robin"
+
+    # perfect.cpp. 4 buckets, a b c alone in 0 1 3: the sum of n² is 3,
+    # 1.00 a word, and no bucket needs a hash of its own.
+    hashes 4 a:0 b:1 c:3 | check 'no bucket of two' 0 '3 words in 4 buckets: the sum of nᵢ² is 3, 1.00 a word
+second level: 3 slots; the 0 buckets of two words or more drew 0.000 hashes on average, 0 at most
+3 of 3 words found in two probes, one a level' '' "$dir/example-perfect"
+    # 2 buckets, a b c in 0 and d in 1: 9 + 1 = 10 slots, 2.50 a word. How
+    # many draws bucket 0 needs is chance's; that every word is found is
+    # not.
+    keep='.* a word$\|^second level: [0-9]* slots; the [0-9]* buckets\|.* found .*'
+    hashes 2 a:0 b:0 c:0 d:1 | check 'a bucket of three' 0 '4 words in 2 buckets: the sum of nᵢ² is 10, 2.50 a word
+second level: 10 slots; the 1 buckets
+4 of 4 words found in two probes, one a level' '' "$dir/example-perfect"
+    keep=
+    # A word twice has one slot under every hash: no draw parts it.
+    hashes 1 a:0 a:0 | check 'a word twice' 1 '2 words in 1 buckets: the sum of nᵢ² is 4, 2.00 a word' 'perfect: no hash parts the words of bucket 0 in 1000 draws: is a word there twice?' "$dir/example-perfect"
+    echo x | check 'no size' 1 '' 'perfect: no table size in the input' "$dir/example-perfect"
+    hashes 3 | check 'no words' 1 '' 'perfect: no words in the input' "$dir/example-perfect"
+
+    # groups.cpp. 4 slots in 2 groups of 2; a b c with the homes 0 1 0 and
+    # the tags 5 5 7. a takes 0, b 1 (its group's next free slot), c finds
+    # group 0 full and takes 2. Finding a: 1 group; b: a's tag matches, a
+    # wrong word, then b; c: no tag of group 0 matches, then group 1: 4/3
+    # groups, 2 of 3 at home, 1/3 wrong words. Linear probing: 1, 1, 3
+    # probes, 5/3.
+    { hashes 4 a:0 b:1 c:0; hashes 128 a:5 b:5 c:7; } | check 'a group filled' 0 '3 words in 2 groups of 2 slots: a load factor α of 0.750
+finding a word reads 1.333 groups on average; 66.7 % of the words are in their home group
+it compares 0.3333 wrong words whose tags match, on average
+linear probing on the same home slots reads 1.67 slots on average' '' "$dir/example-groups" 2
+    # Round the end: x y z with the homes 3 2 3, all of tag 1: x 2, y 3, z
+    # to group 0, slot 0. Finding x: 1 group; y: x wrong, then y; z: x and
+    # y wrong, then group 0: 4/3 groups, 3/3 wrong. Linear probing: 1, 1,
+    # 2 (3, then 0), 4/3.
+    { hashes 4 x:3 y:2 z:3; hashes 128 x:1 y:1 z:1; } | check 'round the end' 0 '3 words in 2 groups of 2 slots: a load factor α of 0.750
+finding a word reads 1.333 groups on average; 66.7 % of the words are in their home group
+it compares 1.0000 wrong words whose tags match, on average
+linear probing on the same home slots reads 1.33 slots on average' '' "$dir/example-groups" 2
+    # A word takes the first free slot of its group, not its home slot: a
+    # b c, all at home 1, take 0, 1 and 2 (group 1): 1, 1 and 2 groups, 2
+    # of 3 at home; no tags match. Linear probing: 1, 2, 3 probes.
+    { hashes 4 a:1 b:1 c:1; hashes 128 a:1 b:2 c:3; } | check 'the first free slot of a group' 0 '3 words in 2 groups of 2 slots: a load factor α of 0.750
+finding a word reads 1.333 groups on average; 66.7 % of the words are in their home group
+it compares 0.0000 wrong words whose tags match, on average
+linear probing on the same home slots reads 2.00 slots on average' '' "$dir/example-groups" 2
+    { hashes 5 a:0; hashes 128 a:1; } | check 'not whole groups' 1 '' 'groups: 5 slots are not groups of 2' "$dir/example-groups" 2
+    { hashes 4 a:0; hashes 64 a:1; } | check 'tags not at 128' 1 '' 'groups: two runs are needed: the slots, then the tags at 128' "$dir/example-groups" 2
+    { hashes 4 a:0; hashes 128 b:1; } | check 'other words' 1 '' 'groups: run 2 has other words than run 1' "$dir/example-groups" 2
+    { hashes 2 a:0 b:1; hashes 128 a:1 b:1; } | check 'no free slot' 1 '' 'groups: 2 words leave none of 2 slots free' "$dir/example-groups" 2
+    { hashes 4; hashes 128; } | check 'no words' 1 '' 'groups: no words in the input' "$dir/example-groups" 2
+    : | check 'usage' 1 '' 'groups: usage: groups WIDTH, the slots of a group' "$dir/example-groups"
+}
+if [ "$awk" = further ]; then
+    further "$3"
+    echo "examples_test: further: $cases cases, $([ $failed = 0 ] && echo all passed || echo some failed)"
     exit "$failed"
 fi
 
