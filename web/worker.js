@@ -8,132 +8,222 @@
 if (typeof document !== "undefined" && document.currentScript)
     window.simpleHashScript = document.currentScript.textContent;
 
-// The table a run fills, read from the program's lines as
-// examples/table.awk reads them: the announcement gives the size, each
-// trace line a word, the result line after it that word's bucket.
+// The lines of the program's output, as bytes: line(view) is called for
+// each, the view valid until it returns. What follows the last newline is
+// a line too, as "a\n".split("\n") gives two.
+function LineSplitter(line) {
+    let partial = new Uint8Array(4096);
+    let partialLength = 0;
+    const keep = (bytes) => {
+        if (partialLength + bytes.length > partial.length) {
+            let size = partial.length * 2;
+            while (size < partialLength + bytes.length)
+                size *= 2;
+            const more = new Uint8Array(size);
+            more.set(partial.subarray(0, partialLength));
+            partial = more;
+        }
+        partial.set(bytes, partialLength);
+        partialLength += bytes.length;
+    };
+    this.push = function (bytes) {
+        let from = 0;
+        for (let nl = bytes.indexOf(10); nl !== -1; nl = bytes.indexOf(10, from)) {
+            if (partialLength) {
+                keep(bytes.subarray(from, nl));
+                line(partial.subarray(0, partialLength));
+                partialLength = 0;
+            } else
+                line(bytes.subarray(from, nl));
+            from = nl + 1;
+        }
+        if (from < bytes.length)
+            keep(bytes.subarray(from));
+    };
+    this.end = function () {
+        line(partial.subarray(0, partialLength));
+        partialLength = 0;
+    };
+}
+
+const asciiOf = (text) => Uint8Array.from(text, (c) => c.charCodeAt(0));
+const kTraceEnd = asciiOf("(before modulo)");
+const kTraceStart = asciiOf("character sum of ");
+const kIs = asciiOf(" is ");
+const kResult = asciiOf("Your word hashed to ");
+const kAnnounce = "bucket IDs from zero to ";
+
+const bytesAt = (b, at, what) => {
+    if (at < 0 || at + what.length > b.length)
+        return false;
+    for (let i = 0; i < what.length; i++)
+        if (b[at + i] !== what[i])
+            return false;
+    return true;
+};
+const isDigit = (c) => c >= 48 && c <= 57;
+
+// The program's turns, read from its lines as examples/table.awk reads
+// them: the announcement gives the size, each trace line a word and its
+// number, the result line after it that word's bucket. turn(id, word, sum)
+// gets the word's bytes (a view valid until it returns) and the number's.
+function TurnReader(turn, size, other) {
+    let word = new Uint8Array(256);
+    let wordLength = -1; // -1: no trace line waits for its result
+    let sum = null;
+    this.line = function (b) {
+        const n = b.length;
+        if (n > kTraceEnd.length && bytesAt(b, n - kTraceEnd.length, kTraceEnd)) {
+            // The trace line may follow a prompt; words hold no blanks.
+            const digitsEnd = n - kTraceEnd.length;
+            let d = digitsEnd;
+            while (d > 0 && isDigit(b[d - 1]))
+                d--;
+            const wordEnd = d - kIs.length;
+            if (d === digitsEnd || !bytesAt(b, wordEnd, kIs))
+                return other && other(b);
+            const wordStart = b.lastIndexOf(32, wordEnd - 1) + 1;
+            if (wordStart === 0 || !bytesAt(b, wordStart - kTraceStart.length, kTraceStart))
+                return other && other(b);
+            if (word.length < wordEnd - wordStart)
+                word = new Uint8Array(2 * (wordEnd - wordStart));
+            word.set(b.subarray(wordStart, wordEnd));
+            wordLength = wordEnd - wordStart;
+            sum = b.subarray(d, digitsEnd);
+            sum = String.fromCharCode.apply(null, sum);
+        } else if (bytesAt(b, 0, kResult)) {
+            let ok = n > kResult.length;
+            for (let i = kResult.length; ok && i < n; i++)
+                ok = isDigit(b[i]);
+            if (ok && wordLength >= 0)
+                turn(Number(String.fromCharCode.apply(null, b.subarray(kResult.length))),
+                    word.subarray(0, wordLength), sum);
+            wordLength = -1;
+        } else {
+            // Any other line is short and rare: the banner, the prompts.
+            if (size && b.length < 4096) {
+                const m = /bucket IDs from zero to (\d+)$/.exec(binaryOf(b));
+                if (m && binaryOf(b).includes(kAnnounce))
+                    size(Number(m[1]) + 1);
+            }
+            if (other)
+                other(b);
+        }
+    };
+}
+
+// The table a run fills. Memory follows what is shown, not the input: each
+// bucket keeps its first words (limits.firstWords always, up to
+// limits.keptAChain while the words kept stay under limits.keptBytes), as
+// binary strings, a character a byte. While every word is kept, the table
+// can be saved.
 function TableReader(limits) {
-    const decoder = new TextDecoder("utf-8");
-    const chains = new Map(); // bucket -> { count, words: the first kept }
-    const firstAt = new Map(); // word -> where it first is in its chain, from 1
+    const chains = new Map(); // bucket -> { count, words, sums }
     const head = [];
-    const tail = [];
-    let tailAt = 0;
-    let pieces = []; // the line under way, in pieces
-    let word = null;
-    let sum = null; // the word's number and its trace line, as printed
-    let trace = null;
-    let kept = 0;
+    const tail = new Tail(limits.tailLines);
+    let keptBytes = 0;
+    let dropped = 0; // words not kept
+    let lastWord = "";
+    const fullest = { id: 0, count: 0 }; // table.awk's: the first to reach the most
     // turns: every word the program answered; words: those in the table,
     // the first limits.turns while the page steps through them.
     const table = { size: 0, words: 0, turns: 0, lastUsed: null, lines: 0, bytes: 0, cut: false, last: null };
 
-    // The shown output keeps whole short lines; a long one is cut.
-    const shown = (l) => {
-        if (l.length <= limits.lineChars)
-            return l;
-        table.cut = true;
-        return l.slice(0, limits.lineChars) + `\u2026 (${(l.length - limits.lineChars)
-            .toLocaleString("en")} more characters)`;
+    const shown = (b) => {
+        if (b.length > limits.lineBytes)
+            table.cut = true;
+        return shownLine(b, limits.lineBytes);
     };
 
-    function line(l) {
-        table.lines++;
-        if (head.length < limits.headLines)
-            head.push(shown(l));
-        else if (limits.tailLines) {
-            // The last lines, in a ring.
-            tail[tailAt] = l;
-            tailAt = (tailAt + 1) % limits.tailLines;
-        }
-        if (l.endsWith("(before modulo)")) {
-            const m = /character sum of ([^ ]*) is (\d+)\(before modulo\)$/.exec(l);
-            if (m)
-                [trace, word, sum] = m;
-        } else if (l.startsWith("Your word hashed to ")) {
-            const m = /^Your word hashed to (\d+)$/.exec(l);
-            if (m && word !== null)
-                add(Number(m[1]), word, sum, trace, l);
-            word = null;
-        } else if (l.includes("bucket IDs from zero to ")) {
-            const m = /bucket IDs from zero to (\d+)$/.exec(l);
-            if (m)
-                table.size = Number(m[1]) + 1;
-        }
-    }
-
-    // A word too long to draw is kept cut, with its length; firstAt keeps
-    // it whole, so that the lookup still finds it.
-    const drawn = (w) => w.length <= limits.wordChars ? w
-        : w.slice(0, limits.wordChars) + `\u2026 (${w.length.toLocaleString("en")} characters)`;
-    const cut = (l) => l.length <= limits.lineChars ? l : l.slice(0, limits.lineChars) + "\u2026";
-
-    function add(id, whole, s, traceLine, resultLine) {
+    function add(id, word, sum) {
         if (table.turns++ >= (limits.turns ?? Infinity))
             return;
-        const w = drawn(whole);
         let chain = chains.get(id);
         if (!chain)
             chains.set(id, (chain = { count: 0, words: [], sums: [] }));
         chain.count++;
-        if (chain.words.length < limits.keptAChain && kept < limits.keptWords) {
-            chain.words.push(w);
-            chain.sums.push(s);
-            kept++;
+        const n = chain.words.length;
+        // The last word is kept whole, for its lookup.
+        lastWord = binaryOf(word);
+        if (n === chain.count - 1 && (n < limits.firstWords ||
+            (n < limits.keptAChain && keptBytes + word.length < limits.keptBytes))) {
+            chain.words.push(lastWord);
+            chain.sums.push(sum);
+            // A string's own bytes, and about as many again for the arrays.
+            keptBytes += word.length + sum.length + 48;
+        } else
+            dropped++;
+        if (chain.count > fullest.count) {
+            fullest.count = chain.count;
+            fullest.id = id;
         }
-        if (!firstAt.has(whole))
-            firstAt.set(whole, chain.count);
-        table.last = { word: w, whole, id, sum: s, trace: cut(traceLine), result: resultLine };
+        table.last = { id, sum };
         table.words++;
         if (table.lastUsed === null || id > table.lastUsed)
             table.lastUsed = id;
     }
 
+    const turns = new TurnReader(add, (s) => {
+        table.size = s;
+    });
+    const lines = new LineSplitter((b) => {
+        table.lines++;
+        if (head.length < limits.headLines)
+            head.push(shown(b));
+        else if (limits.tailLines)
+            tail.push(b.length > limits.lineBytes ? shown(b) : b.slice());
+        turns.line(b);
+    });
+
     this.push = function (bytes) {
         table.bytes += bytes.length;
-        const text = decoder.decode(bytes, { stream: true });
-        let from = 0;
-        for (let nl = text.indexOf("\n"); nl !== -1; nl = text.indexOf("\n", from)) {
-            pieces.push(text.slice(from, nl));
-            line(pieces.length === 1 ? pieces[0] : pieces.join(""));
-            pieces = [];
-            from = nl + 1;
-        }
-        if (from < text.length)
-            pieces.push(text.slice(from));
+        lines.push(bytes);
     };
-
-    // The output has ended; what follows its last newline is a line too, as
-    // "a\n".split("\n") gives two.
-    this.end = function () {
-        pieces.push(decoder.decode());
-        line(pieces.join(""));
-        pieces = [];
-    };
-
+    this.end = () => lines.end();
     this.wordsAnswered = () => table.words;
+    // Every word kept: the table can be saved.
+    this.complete = () => dropped === 0;
 
-    // Every figure the page shows, worked out once here.
-    this.result = function () {
+    const drawn = (w) => shownWord(w, limits.wordBytes);
+    const firstOf = (c) => ({ count: c.count, words: c.words.slice(0, limits.firstWords).map(drawn),
+        sums: c.sums.slice(0, limits.firstWords) });
+
+    // The last word's place in its chain, comparing bytes, if it is among
+    // the words kept; null if not, for a second pass to find.
+    this.lookupKept = function () {
+        const chain = chains.get(table.last.id);
+        const at = chain.words.indexOf(lastWord);
+        return at === -1 ? null : at + 1;
+    };
+    this.lastWord = () => lastWord;
+
+    // Every figure the page shows, worked out once here. comparisons: where
+    // the last word first is in its chain, when the table's own words
+    // could not say.
+    this.result = function (comparisons) {
+        // The fullest first, the lower number among equals.
         const byCount = (a, b) => b[1].count - a[1].count || a[0] - b[0];
-        const fullest = [...chains.entries()].sort(byCount).slice(0, limits.fullest)
-            .map(([id, c]) => ({ id, count: c.count, words: c.words.slice(0, limits.firstWords),
-                sums: c.sums.slice(0, limits.firstWords) }));
-        const last = tail.slice(tailAt).concat(tail.slice(0, tailAt)).map(shown);
-        const r = { ...table, used: chains.size, fullest, head, tail: last };
+        const top = [...chains.entries()].sort(byCount).slice(0, limits.fullest)
+            .map(([id, c]) => ({ id, ...firstOf(c) }));
+        const tailShown = tail.items().map((l) => (typeof l === "string" ? l : shown(l)));
+        const r = { ...table, used: chains.size, fullest: top, head, tail: tailShown,
+            loadFactor: table.size ? loadFactor(table.words, table.size) : null,
+            complete: this.complete() };
         if (table.last) {
             const chain = chains.get(table.last.id);
-            const at = firstAt.get(table.last.whole);
-            r.last = { word: table.last.word, id: table.last.id, comparisons: at,
-                before: chain.words.slice(0, Math.min(at, 6)), sum: table.last.sum,
-                trace: table.last.trace, result: table.last.result };
+            const at = comparisons ?? this.lookupKept();
+            r.last = { word: drawn(lastWord), id: table.last.id, comparisons: at,
+                before: chain.words.slice(0, Math.min(at, 6)).map(drawn), sum: table.last.sum,
+                trace: `character sum of ${drawn(lastWord)} is ${table.last.sum}(before modulo)`,
+                result: `Your word hashed to ${table.last.id}` };
         }
         if (table.size > 0 && table.size <= limits.rowsUpTo)
             r.rows = Array.from({ length: table.size }, (_, b) => {
                 const c = chains.get(b);
-                return c ? { count: c.count, words: c.words.slice(0, limits.firstWords),
-                    sums: c.sums.slice(0, limits.firstWords) } : { count: 0, words: [], sums: [] };
+                return c ? firstOf(c) : { count: 0, words: [], sums: [] };
             });
         // The chart's columns: each the mean of the buckets it stands for.
+        // Column c holds the buckets b with c <= b * cols / size < c + 1.
         if (table.size > limits.chartFrom) {
             const cols = Math.min(table.size, limits.columns);
             const first = (c) => Math.ceil((c * table.size) / cols);
@@ -141,13 +231,26 @@ function TableReader(limits) {
             for (const [id, c] of chains)
                 sums[Math.floor((id * cols) / table.size)] += c.count;
             r.columns = Array.from(sums, (s, c) => s / (first(c + 1) - first(c)));
+            r.bucketsAColumn = table.size / cols;
         }
         return r;
     };
 
     this.bucket = function (id) {
         const c = chains.get(id);
-        return c ? { count: c.count, words: c.words, sums: c.sums } : { count: 0, words: [], sums: [] };
+        return c ? { count: c.count, words: c.words.map(drawn), sums: c.sums } : { count: 0, words: [], sums: [] };
+    };
+
+    // The table saved, from the words read: as table.awk prints it, or as
+    // CSV. Both are bytes, the program's own.
+    this.saved = function (form, sumName) {
+        if (!this.complete())
+            return null;
+        const ids = [...chains.keys()].sort((a, b) => a - b);
+        const text = form === "text"
+            ? tableText(table.size, (b) => chains.get(b)?.words, table.words, fullest)
+            : tableCsv(ids.map((id) => [id, chains.get(id).words, chains.get(id).sums]), sumName);
+        return bytesOf(text);
     };
 }
 
@@ -196,12 +299,12 @@ function inputReader(sizeLine, words, file) {
     return source;
 }
 
-// One run: the program given by name, fed its input, its output read as
-// it comes, progress posted every tenth of a second.
-function workerRun(message, post) {
+// The program given by name, fed its input, its standard output handed to
+// out(bytes) in blocks of 64 KiB as it comes, progress(read, total) called
+// as it reads. Resolves to { status, errors, errorLines, input }.
+function runProgram(message, out, progress) {
     const create = message.program === "31" ? createSimpleHash31 : createSimpleHash;
     const input = inputReader(message.sizeLine, message.words, message.file);
-    const table = new TableReader(message.limits);
     const kBlock = 1 << 16;
     let block = new Uint8Array(kBlock);
     let filled = 0;
@@ -209,34 +312,10 @@ function workerRun(message, post) {
     let errorLines = 0;
     let errPartial = "";
     const errDecoder = new TextDecoder("utf-8");
-    const saved = [];
-    let savedBytes = 0;
-    let keepAll = true;
-    const start = performance.now();
-    let lastPost = start;
-
     const flush = () => {
-        if (!filled)
-            return;
-        const bytes = block.subarray(0, filled);
-        table.push(bytes);
-        if (keepAll) {
-            savedBytes += filled;
-            if (savedBytes > message.limits.savedBytes) {
-                keepAll = false;
-                saved.length = 0;
-            } else
-                saved.push(bytes.slice());
-        }
+        if (filled)
+            out(block.subarray(0, filled));
         filled = 0;
-    };
-    const progress = () => {
-        const now = performance.now();
-        if (now - lastPost < 100)
-            return;
-        lastPost = now;
-        post({ type: "progress", read: input.read, total: input.total,
-            words: table.wordsAnswered(), ms: now - start });
     };
     const write = (fd, bytes) => {
         if (fd === 2) {
@@ -258,38 +337,105 @@ function workerRun(message, post) {
             if (filled === kBlock) {
                 flush();
                 block = new Uint8Array(kBlock);
-                progress();
+                progress(input);
             }
         }
     };
     const read = (buf) => {
-        progress();
+        progress(input);
         return input.fill(buf);
     };
     return runSimpleHash(create, read, write, (program) => {
         input.ErrnoError = program.FS.ErrnoError;
     }).then((status) => {
         flush();
-        table.end();
         const rest = errPartial + errDecoder.decode();
         if (rest !== "") {
             errorLines++;
             if (errors.length < message.limits.errorLines)
                 errors.push(rest);
         }
-        const result = table.result();
-        result.status = status;
-        result.errors = errors;
-        result.errorLines = errorLines;
-        result.readError = input.error;
-        result.read = input.read;
-        result.runMs = performance.now() - start;
-        result.saved = keepAll ? new Blob(saved, { type: "text/plain" }) : null;
-        return { result, table };
+        return { status, errors, errorLines, input };
     });
 }
 
-// In a worker: runs as the page asks, and answers for a bucket's words.
+// Where the word `word` (a binary string) first is among bucket id's words,
+// from 1, read from a second run of the program on the same input: for a
+// lookup whose chain was too long to keep.
+function secondPass(message, id, word, progress) {
+    let at = 0;
+    let found = null;
+    const target = bytesOf(word);
+    const same = (w) => w.length === target.length && w.every((c, i) => c === target[i]);
+    let turns = 0;
+    const turnLimit = message.limits.turns ?? Infinity;
+    const reader = new TurnReader((b, w) => {
+        if (turns++ >= turnLimit || found !== null || b !== id)
+            return;
+        at++;
+        if (same(w))
+            found = at;
+    });
+    const lines = new LineSplitter(reader.line);
+    return runProgram(message, (bytes) => lines.push(bytes), progress).then(() => {
+        lines.end();
+        return found;
+    });
+}
+
+// One run: the program, its output read as it comes, progress posted every
+// tenth of a second; the output itself kept while it is short, for saving.
+function workerRun(message, post) {
+    const table = new TableReader(message.limits);
+    const kept = [];
+    let keptBytes = 0;
+    let keepAll = true;
+    const start = performance.now();
+    let lastPost = start;
+    let pass = 1;
+    const out = (bytes) => {
+        table.push(bytes);
+        if (keepAll) {
+            keptBytes += bytes.length;
+            if (keptBytes > message.limits.outputBytes) {
+                keepAll = false;
+                kept.length = 0;
+            } else
+                kept.push(bytes.slice());
+        }
+    };
+    const progress = (input) => {
+        const now = performance.now();
+        if (now - lastPost < 100)
+            return;
+        lastPost = now;
+        post({ type: "progress", read: input.read, total: input.total, pass,
+            words: table.wordsAnswered(), ms: now - start });
+    };
+    return runProgram(message, out, progress).then((run) => {
+        table.end();
+        const ran = performance.now();
+        const found = table.wordsAnswered() && table.lookupKept() === null
+            ? (pass = 2, secondPass(message, table.result(0).last.id, table.lastWord(), progress))
+            : Promise.resolve(undefined);
+        return found.then((comparisons) => {
+            const result = table.result(comparisons);
+            result.status = run.status;
+            result.errors = run.errors;
+            result.errorLines = run.errorLines;
+            result.readError = run.input.error;
+            result.read = run.input.read;
+            result.runMs = ran - start;
+            if (pass === 2)
+                result.secondPassMs = performance.now() - ran;
+            result.output = keepAll ? new Blob(kept, { type: "text/plain" }) : null;
+            return { result, table };
+        });
+    });
+}
+
+// In a worker: runs as the page asks, and answers for a bucket's words and
+// for the table saved.
 if (typeof document === "undefined" && typeof WorkerGlobalScope !== "undefined") {
     let table = null;
     self.onmessage = (e) => {
@@ -304,5 +450,13 @@ if (typeof document === "undefined" && typeof WorkerGlobalScope !== "undefined")
                 (error) => self.postMessage({ type: "crash", message: String(error) }));
         } else if (m.type === "bucket" && table)
             self.postMessage({ type: "bucket", id: m.id, ...table.bucket(m.id) });
+        else if (m.type === "saved" && table) {
+            const bytes = table.saved(m.form, m.sumName);
+            self.postMessage({ type: "saved", form: m.form,
+                blob: bytes && new Blob([bytes], { type: m.mime }) });
+        }
     };
 }
+
+if (typeof module === "object" && module.exports)
+    module.exports = { LineSplitter, TurnReader, TableReader };
