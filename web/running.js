@@ -162,8 +162,12 @@ function run() {
                     root.dataset.runMs = Math.round(ran - start);
                     root.dataset.drawMs = Math.round(drawn - ran);
                 }
-                $("timing").textContent = `The program ran in ${Math.round(ran - start)} ms; ` +
-                    `the page drew its answer in ${Math.round(drawn - ran)} ms.`;
+                // A lookup past the words the worker keeps reads a second run.
+                const second = m.result.secondPassMs;
+                root.dataset.secondPassMs = second === undefined ? "" : Math.round(second);
+                $("timing").textContent = `The program ran in ${Math.round(ran - start)} ms` +
+                    (second === undefined ? "" : `, ${Math.round(second)} ms of it a second run for the lookup`) +
+                    `; the page drew its answer in ${Math.round(drawn - ran)} ms.`;
             });
         } else if (m.type === "crash") {
             finish();

@@ -206,6 +206,14 @@ async function check(name, tab, input, { rows, runs = 0, program = native, deadl
         const bad = head.findIndex((l, i) => l !== lines[i] && l !== drawnLine(lines[i]));
         if (bad !== -1)
             fail(name, `the output's line ${bad + 1} is shown as ${JSON.stringify(head[bad].slice(0, 100))}`);
+        // And the last lines, in their order.
+        const shownLines = shown.stdout.split("\n");
+        const lastShown = shownLines.slice(-150);
+        const lastLines = lines.slice(-150);
+        const badLast = lastShown.findIndex((l, i) => l !== lastLines[i] && l !== drawnLine(lastLines[i]));
+        if (lines.length > 400 && badLast !== -1)
+            fail(name, `the output's line ${lines.length - 150 + badLast + 1} of ${lines.length} is shown as ` +
+                JSON.stringify(lastShown[badLast].slice(0, 100)));
     } else if (shown.stdout !== e.out)
         fail(name, `output shown differs from the program's:\n${shown.stdout.slice(0, 2000)}\n` +
             `--- against ---\n${e.out.slice(0, 2000)}`);
