@@ -17,7 +17,8 @@ function updateLink(table) {
     if (made.kind === "file")
         link.textContent = "A link to this size (the word list stays here)";
     else if (made.kind === "size")
-        link.textContent = `A link to this size only: the words would make it ` +
+        link.textContent = `A link to ${made.href === "?" ? "the page" : "this size"} only: the ` +
+            `${made.href === "?" ? "size and " : ""}words would make it ` +
             `${made.length.toLocaleString("en")} characters long, and a link here ` +
             `holds ${kLinkChars.toLocaleString("en")}`;
     else
