@@ -18,7 +18,7 @@ const kLimits = {
     columns: 500,
     firstWords: 12, // a chain's words drawn at first; the rest on demand
     keptAChain: 1000, // a chain's words the worker keeps for that
-    keptBytes: 24 << 20, // all words, while they fit: then the table can be saved
+    keptBytes: 12 << 20, // all words, while they fit: then the table can be saved
     fullest: kFullestShown,
     headLines: 200, // the output's lines shown, first and last
     tailLines: 200,

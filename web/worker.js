@@ -8,9 +8,10 @@
 if (typeof document !== "undefined" && document.currentScript)
     window.simpleHashScript = document.currentScript.textContent;
 
-// The lines of the program's output, as bytes: line(view) is called for
-// each, the view valid until it returns. What follows the last newline is
-// a line too, as "a\n".split("\n") gives two.
+// The lines of the program's output, as bytes: line(view, stable) is called
+// for each, the view valid until it returns unless stable, when it is a
+// view of a block pushed. What follows the last newline is a line too, as
+// "a\n".split("\n") gives two.
 function LineSplitter(line) {
     let partial = new Uint8Array(4096);
     let partialLength = 0;
@@ -31,17 +32,17 @@ function LineSplitter(line) {
         for (let nl = bytes.indexOf(10); nl !== -1; nl = bytes.indexOf(10, from)) {
             if (partialLength) {
                 keep(bytes.subarray(from, nl));
-                line(partial.subarray(0, partialLength));
+                line(partial.subarray(0, partialLength), false);
                 partialLength = 0;
             } else
-                line(bytes.subarray(from, nl));
+                line(bytes.subarray(from, nl), true);
             from = nl + 1;
         }
         if (from < bytes.length)
             keep(bytes.subarray(from));
     };
     this.end = function () {
-        line(partial.subarray(0, partialLength));
+        line(partial.subarray(0, partialLength), false);
         partialLength = 0;
     };
 }
@@ -62,6 +63,14 @@ const bytesAt = (b, at, what) => {
     return true;
 };
 const isDigit = (c) => c >= 48 && c <= 57;
+// The number the digits from..to spell; exact below 2^53, which a bucket
+// always is (a sum of more digits is kept as its text).
+const numberAt = (b, from, to) => {
+    let x = 0;
+    for (let i = from; i < to; i++)
+        x = x * 10 + (b[i] - 48);
+    return x;
+};
 
 // The program's turns, read from its lines as examples/table.awk reads
 // them: the announcement gives the size, each trace line a word and its
@@ -89,19 +98,19 @@ function TurnReader(turn, size, other) {
                 word = new Uint8Array(2 * (wordEnd - wordStart));
             word.set(b.subarray(wordStart, wordEnd));
             wordLength = wordEnd - wordStart;
-            sum = b.subarray(d, digitsEnd);
-            sum = String.fromCharCode.apply(null, sum);
+            sum = digitsEnd - d < 16 ? String(numberAt(b, d, digitsEnd))
+                : String.fromCharCode.apply(null, b.subarray(d, digitsEnd));
         } else if (bytesAt(b, 0, kResult)) {
             let ok = n > kResult.length;
             for (let i = kResult.length; ok && i < n; i++)
                 ok = isDigit(b[i]);
             if (ok && wordLength >= 0)
-                turn(Number(String.fromCharCode.apply(null, b.subarray(kResult.length))),
-                    word.subarray(0, wordLength), sum);
+                turn(numberAt(b, kResult.length, n), word.subarray(0, wordLength), sum);
             wordLength = -1;
         } else {
-            // Any other line is short and rare: the banner, the prompts.
-            if (size && b.length < 4096) {
+            // Any other line is a blank, or short and rare: the banner, the
+            // prompts, the size's announcement, which ends in a digit.
+            if (size && n > kAnnounce.length && n < 4096 && isDigit(b[n - 1])) {
                 const m = /bucket IDs from zero to (\d+)$/.exec(binaryOf(b));
                 if (m && binaryOf(b).includes(kAnnounce))
                     size(Number(m[1]) + 1);
@@ -123,7 +132,9 @@ function TableReader(limits) {
     const tail = new Tail(limits.tailLines);
     let keptBytes = 0;
     let dropped = 0; // words not kept
-    let lastWord = "";
+    let lastBytes = new Uint8Array(256);
+    let lastLength = 0;
+    let lastWord = null; // as a binary string, once the output has ended
     const fullest = { id: 0, count: 0 }; // table.awk's: the first to reach the most
     // turns: every word the program answered; words: those in the table,
     // the first limits.turns while the page steps through them.
@@ -143,11 +154,14 @@ function TableReader(limits) {
             chains.set(id, (chain = { count: 0, words: [], sums: [] }));
         chain.count++;
         const n = chain.words.length;
-        // The last word is kept whole, for its lookup.
-        lastWord = binaryOf(word);
+        // The last word's bytes, for its lookup; made a string at the end.
+        if (lastBytes.length < word.length)
+            lastBytes = new Uint8Array(2 * word.length);
+        lastBytes.set(word);
+        lastLength = word.length;
         if (n === chain.count - 1 && (n < limits.firstWords ||
             (n < limits.keptAChain && keptBytes + word.length < limits.keptBytes))) {
-            chain.words.push(lastWord);
+            chain.words.push(binaryOf(word));
             chain.sums.push(sum);
             // A string's own bytes, and about as many again for the arrays.
             keptBytes += word.length + sum.length + 48;
@@ -166,12 +180,14 @@ function TableReader(limits) {
     const turns = new TurnReader(add, (s) => {
         table.size = s;
     });
-    const lines = new LineSplitter((b) => {
+    // A line in a block pushed is a view of it, kept as it is, since the
+    // blocks are never reused; one pieced together from two is a copy's.
+    const lines = new LineSplitter((b, stable) => {
         table.lines++;
         if (head.length < limits.headLines)
             head.push(shown(b));
         else if (limits.tailLines)
-            tail.push(b.length > limits.lineBytes ? shown(b) : b.slice());
+            tail.push(b.length > limits.lineBytes ? shown(b) : stable ? b : b.slice());
         turns.line(b);
     });
 
@@ -179,7 +195,10 @@ function TableReader(limits) {
         table.bytes += bytes.length;
         lines.push(bytes);
     };
-    this.end = () => lines.end();
+    this.end = () => {
+        lines.end();
+        lastWord = binaryOf(lastBytes.subarray(0, lastLength));
+    };
     this.wordsAnswered = () => table.words;
     // Every word kept: the table can be saved.
     this.complete = () => dropped === 0;
@@ -401,7 +420,7 @@ function workerRun(message, post) {
                 keepAll = false;
                 kept.length = 0;
             } else
-                kept.push(bytes.slice());
+                kept.push(bytes); // a block of its own: runProgram never reuses one
         }
     };
     const progress = (input) => {
