@@ -25,7 +25,6 @@ function chainList(id, chain, found, runner = mainRunner) {
             items.push(el("p", { class: "note" }, `The first ${all.words.length.toLocaleString("en")} ` +
                 `of its ${plural(all.count, "word", "words")}.`));
         wrap.replaceChildren(...items);
-        document.documentElement.dataset.more = Number(document.documentElement.dataset.more || 0) + 1;
     }));
     wrap.append(ol, more);
     return wrap;

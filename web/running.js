@@ -105,7 +105,9 @@ function showProgress(m) {
         bar.max = m.total;
         bar.value = m.read;
         $("progress-text").textContent = `${what}: ${plural(m.read, "byte", "bytes")} of ` +
-            `${m.total.toLocaleString("en")} read, ${plural(m.words, "word", "words")} answered. ` +
+            `${m.total.toLocaleString("en")} read, ${plural(m.words, "word", "words")} answered` +
+            (m.pass === 2 ? "; now a second time, to find where the last word first is in its " +
+                "bucket, past the words kept here. " : ". ") +
             "The table below is the one before.";
     } else
         $("progress-text").textContent = `${what}\u2026 The table below is the one before.`;
