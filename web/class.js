@@ -2,8 +2,6 @@
 // a screen reader is told. All of it comes from the program's lines as the
 // worker read them; nothing here hashes.
 
-const kBars = "#3d7cc9"; // 3.9:1 on the panel; the ink 4.2:1 on it
-const kInk = "#161616";
 let lastTable = null; // the newest run's table, as drawn
 let step = null; // while stepping, how many of the words are in the table
 let stepAsked = false; // the run under way was asked for by a step

@@ -98,6 +98,9 @@ function drawRows(table, list = $("buckets"), runner = mainRunner, then = () => 
     part(0);
 }
 
+const kBars = "#3d7cc9"; // 3.9:1 on the panel; the ink 4.2:1 on it
+const kInk = "#161616";
+
 function drawChart(table) {
     const means = table.columns;
     const cols = means.length;

@@ -428,6 +428,8 @@ async function sparseChart(tab) {
 async function both(tab) {
     await resize(tab, 1280, 720);
     await open(tab, url("?hash=both"));
+    // Measured once a frame has been drawn, the page's last change laid out.
+    await tab.eval("new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))");
     const b = await tab.eval(`(() => {
         const where = (sel) => [...document.querySelectorAll(sel)].filter((e) => e.dataset.count > 0)
             .map((e) => [Number(e.dataset.bucket), [...e.querySelectorAll(".word")].map((w) => w.textContent)]);
