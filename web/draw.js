@@ -278,7 +278,6 @@ function drawMessages(table) {
 
 function draw(table, then) {
     drawMessages(table);
-    drawOutput(table);
     const rows = table.size > 0 && table.size <= kRowsUpTo;
     $("summary").replaceChildren();
     if (table.size)
@@ -287,14 +286,16 @@ function draw(table, then) {
         $("summary").append(el("p", { class: "note" },
             "No table: the program has not taken a size."));
     // The spread takes the width of the page, the output below it. The
-    // chart reads its width before the rows are drawn, when the layout it
-    // forces is still a small one.
+    // chart reads its width before the rows and the output are drawn, when
+    // the layout it forces is still a small one: 400 lines of random bytes
+    // take tens of milliseconds to lay out.
     $("buckets").replaceChildren();
     $("layout").classList.toggle("wide", table.size > kRowsUpTo);
     if (table.size > 20)
         drawChart(table);
     else
         $("chart").replaceChildren();
+    drawOutput(table);
     if (rows)
         drawRows(table, $("buckets"), mainRunner, then);
     $("spread").hidden = !(table.size > kRowsUpTo);
