@@ -36,7 +36,8 @@ function Runner() {
 }
 // Starts a run; handle(message) gets what the worker posts.
 Runner.prototype.start = function (message, handle) {
-    if (this.worker && this.busy) {
+    // A bucket asked for may be a second run under way: it ends too.
+    if (this.worker && (this.busy || this.asked.size)) {
         this.worker.terminate();
         this.worker = null;
         const root = document.documentElement;

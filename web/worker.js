@@ -121,13 +121,15 @@ function TurnReader(turn, size, other) {
     };
 }
 
-// The table a run fills. Memory follows what is shown, not the input: each
-// bucket keeps its first words (limits.firstWords always, up to
-// limits.keptAChain while the words kept stay under limits.keptBytes), as
-// binary strings, a character a byte. While every word is kept, the table
-// can be saved.
+// The table a run fills. Memory follows what is shown, not the input:
+// each bucket has its count, and keeps its first words, as binary strings
+// (a character a byte): limits.firstWords while the words kept stay under
+// limits.firstBytes, up to limits.keptAChain while they stay under
+// limits.keptBytes. While every word is kept, the table can be saved; the
+// words a bucket shown did not keep are read from a second run (replay).
 function TableReader(limits) {
-    const chains = new Map(); // bucket -> { count, words, sums }
+    const counts = new Map(); // bucket -> its words' count
+    const kept = new Map(); // bucket -> { words, sums }, its first words
     const head = [];
     const tail = new Tail(limits.tailLines);
     let keptBytes = 0;
@@ -135,10 +137,12 @@ function TableReader(limits) {
     let lastBytes = new Uint8Array(256);
     let lastLength = 0;
     let lastWord = null; // as a binary string, once the output has ended
+    let lastSum = null;
     const fullest = { id: 0, count: 0 }; // table.awk's: the first to reach the most
     // turns: every word the program answered; words: those in the table,
     // the first limits.turns while the page steps through them.
     const table = { size: 0, words: 0, turns: 0, lastUsed: null, lines: 0, bytes: 0, cut: false, last: null };
+    let lastId = -1;
 
     const shown = (b) => {
         if (b.length > limits.lineBytes)
@@ -149,29 +153,32 @@ function TableReader(limits) {
     function add(id, word, sum) {
         if (table.turns++ >= (limits.turns ?? Infinity))
             return;
-        let chain = chains.get(id);
-        if (!chain)
-            chains.set(id, (chain = { count: 0, words: [], sums: [] }));
-        chain.count++;
-        const n = chain.words.length;
+        const count = (counts.get(id) || 0) + 1;
+        counts.set(id, count);
+        const chain = kept.get(id);
+        const n = chain ? chain.words.length : 0;
         // The last word's bytes, for its lookup; made a string at the end.
         if (lastBytes.length < word.length)
             lastBytes = new Uint8Array(2 * word.length);
         lastBytes.set(word);
         lastLength = word.length;
-        if (n === chain.count - 1 && (n < limits.firstWords ||
+        if (n === count - 1 && ((n < limits.firstWords && keptBytes + word.length < limits.firstBytes) ||
             (n < limits.keptAChain && keptBytes + word.length < limits.keptBytes))) {
-            chain.words.push(binaryOf(word));
-            chain.sums.push(sum);
+            if (chain) {
+                chain.words.push(binaryOf(word));
+                chain.sums.push(sum);
+            } else
+                kept.set(id, { words: [binaryOf(word)], sums: [sum] });
             // A string's own bytes, and about as many again for the arrays.
             keptBytes += word.length + sum.length + 48;
         } else
             dropped++;
-        if (chain.count > fullest.count) {
-            fullest.count = chain.count;
+        if (count > fullest.count) {
+            fullest.count = count;
             fullest.id = id;
         }
-        table.last = { id, sum };
+        lastId = id;
+        lastSum = sum;
         table.words++;
         if (table.lastUsed === null || id > table.lastUsed)
             table.lastUsed = id;
@@ -204,71 +211,104 @@ function TableReader(limits) {
     this.complete = () => dropped === 0;
 
     const drawn = (w) => shownWord(w, limits.wordBytes);
-    const firstOf = (c) => ({ count: c.count, words: c.words.slice(0, limits.firstWords).map(drawn),
-        sums: c.sums.slice(0, limits.firstWords) });
+    const wordsOf = (id) => kept.get(id) || { words: [], sums: [] };
+    // All of a bucket's words kept, or as many as it ever keeps.
+    const whole = (id, upTo) => wordsOf(id).words.length >= Math.min(counts.get(id) || 0, upTo);
+    const firstOf = (id) => {
+        const c = wordsOf(id);
+        return { count: counts.get(id) || 0, words: c.words.slice(0, limits.firstWords).map(drawn),
+            sums: c.sums.slice(0, limits.firstWords) };
+    };
+    // The fullest first, the lower number among equals, picked in one pass.
+    const fullestIds = () => {
+        const top = [];
+        for (const [id, n] of counts) {
+            if (top.length === limits.fullest && n < top[top.length - 1][1])
+                continue;
+            top.push([id, n]);
+            top.sort((a, b) => b[1] - a[1] || a[0] - b[0]);
+            if (top.length > limits.fullest)
+                top.pop();
+        }
+        return top.map(([id]) => id);
+    };
+
+    // What the result needs from a second run: where the last word first is
+    // in its chain, if past the words kept; the first words of the buckets
+    // drawn (the rows, the fullest) that were not kept.
+    this.needs = function () {
+        const buckets = new Set();
+        const drawnIds = table.size > 0 && table.size <= limits.rowsUpTo
+            ? Array.from({ length: table.size }, (_, b) => b) : fullestIds();
+        for (const id of drawnIds)
+            if (!whole(id, limits.firstWords))
+                buckets.add(id);
+        return { lookup: table.words > 0 && this.lookupKept() === null, id: lastId, word: lastWord,
+            buckets, upTo: limits.firstWords };
+    };
+    // A bucket's words read by a second run, in place of those kept.
+    this.fill = function (id, words, sums) {
+        const c = wordsOf(id);
+        if (words.length > c.words.length) {
+            dropped -= words.length - c.words.length;
+            kept.set(id, { words, sums });
+        }
+    };
 
     // The last word's place in its chain, comparing bytes, if it is among
-    // the words kept; null if not, for a second pass to find.
+    // the words kept; null if not.
     this.lookupKept = function () {
-        const chain = chains.get(table.last.id);
-        const at = chain.words.indexOf(lastWord);
+        const at = wordsOf(lastId).words.indexOf(lastWord);
         return at === -1 ? null : at + 1;
     };
-    this.lastWord = () => lastWord;
 
     // Every figure the page shows, worked out once here. comparisons: where
-    // the last word first is in its chain, when the table's own words
-    // could not say.
+    // the last word first is in its chain, when the words kept could not say.
     this.result = function (comparisons) {
-        // The fullest first, the lower number among equals.
-        const byCount = (a, b) => b[1].count - a[1].count || a[0] - b[0];
-        const top = [...chains.entries()].sort(byCount).slice(0, limits.fullest)
-            .map(([id, c]) => ({ id, ...firstOf(c) }));
-        const tailShown = tail.items().map((l) => (typeof l === "string" ? l : shown(l)));
-        const r = { ...table, used: chains.size, fullest: top, head, tail: tailShown,
+        const r = { ...table, used: counts.size, fullest: fullestIds().map((id) => ({ id, ...firstOf(id) })),
+            head, tail: tail.items().map((l) => (typeof l === "string" ? l : shown(l))),
             loadFactor: table.size ? loadFactor(table.words, table.size) : null,
             complete: this.complete() };
-        if (table.last) {
-            const chain = chains.get(table.last.id);
+        if (table.words) {
             const at = comparisons ?? this.lookupKept();
-            r.last = { word: drawn(lastWord), id: table.last.id, comparisons: at,
-                before: chain.words.slice(0, Math.min(at, 6)).map(drawn), sum: table.last.sum,
-                trace: `character sum of ${drawn(lastWord)} is ${table.last.sum}(before modulo)`,
-                result: `Your word hashed to ${table.last.id}` };
+            r.last = { word: drawn(lastWord), id: lastId, comparisons: at,
+                before: wordsOf(lastId).words.slice(0, Math.min(at, 6)).map(drawn), sum: lastSum,
+                trace: `character sum of ${drawn(lastWord)} is ${lastSum}(before modulo)`,
+                result: `Your word hashed to ${lastId}` };
         }
         if (table.size > 0 && table.size <= limits.rowsUpTo)
-            r.rows = Array.from({ length: table.size }, (_, b) => {
-                const c = chains.get(b);
-                return c ? firstOf(c) : { count: 0, words: [], sums: [] };
-            });
+            r.rows = Array.from({ length: table.size }, (_, b) => firstOf(b));
         // The chart's columns: each the mean of the buckets it stands for.
         // Column c holds the buckets b with c <= b * cols / size < c + 1.
         if (table.size > limits.chartFrom) {
             const cols = Math.min(table.size, limits.columns);
             const first = (c) => Math.ceil((c * table.size) / cols);
             const sums = new Float64Array(cols);
-            for (const [id, c] of chains)
-                sums[Math.floor((id * cols) / table.size)] += c.count;
-            r.columns = Array.from(sums, (s, c) => s / (first(c + 1) - first(c)));
+            for (const [id, n] of counts)
+                sums[Math.floor((id * cols) / table.size)] += n;
+            r.columns = Array.from(sums, (x, c) => x / (first(c + 1) - first(c)));
             r.bucketsAColumn = table.size / cols;
         }
         return r;
     };
 
+    // A bucket's words, as many as kept; whole: no more are to be had.
     this.bucket = function (id) {
-        const c = chains.get(id);
-        return c ? { count: c.count, words: c.words.map(drawn), sums: c.sums } : { count: 0, words: [], sums: [] };
+        const c = wordsOf(id);
+        return { count: counts.get(id) || 0, words: c.words.map(drawn), sums: c.sums,
+            whole: whole(id, limits.keptAChain) };
     };
+    this.drawn = drawn;
 
     // The table saved, from the words read: as table.awk prints it, or as
     // CSV. Both are bytes, the program's own.
     this.saved = function (form, sumName) {
         if (!this.complete())
             return null;
-        const ids = [...chains.keys()].sort((a, b) => a - b);
+        const ids = [...kept.keys()].sort((a, b) => a - b);
         const text = form === "text"
-            ? tableText(table.size, (b) => chains.get(b)?.words, table.words, fullest)
-            : tableCsv(ids.map((id) => [id, chains.get(id).words, chains.get(id).sums]), sumName);
+            ? tableText(table.size, (b) => kept.get(b)?.words, table.words, fullest)
+            : tableCsv(ids.map((id) => [id, kept.get(id).words, kept.get(id).sums]), sumName);
         return bytesOf(text);
     };
 }
@@ -378,27 +418,36 @@ function runProgram(message, out, progress) {
     });
 }
 
-// Where the word `word` (a binary string) first is among bucket id's words,
-// from 1, read from a second run of the program on the same input: for a
-// lookup whose chain was too long to keep.
-function secondPass(message, id, word, progress) {
+// A second run of the program on the same input, for what the first did
+// not keep: where the word `word` (a binary string) first is among bucket
+// lookupId's words, from 1 (if lookupId is not null), and the first upTo
+// words of each bucket in `buckets`, as binary strings, with their sums.
+function replay(message, { lookupId = null, word = "", buckets = new Set(), upTo = 0 }, progress) {
     let at = 0;
     let found = null;
     const target = bytesOf(word);
     const same = (w) => w.length === target.length && w.every((c, i) => c === target[i]);
+    const words = new Map([...buckets].map((id) => [id, { words: [], sums: [] }]));
     let turns = 0;
     const turnLimit = message.limits.turns ?? Infinity;
-    const reader = new TurnReader((b, w) => {
-        if (turns++ >= turnLimit || found !== null || b !== id)
+    const reader = new TurnReader((id, w, sum) => {
+        if (turns++ >= turnLimit)
             return;
-        at++;
-        if (same(w))
-            found = at;
+        const c = words.get(id);
+        if (c && c.words.length < upTo) {
+            c.words.push(binaryOf(w));
+            c.sums.push(sum);
+        }
+        if (id === lookupId && found === null) {
+            at++;
+            if (same(w))
+                found = at;
+        }
     });
     const lines = new LineSplitter(reader.line);
     return runProgram(message, (bytes) => lines.push(bytes), progress).then(() => {
         lines.end();
-        return found;
+        return { found, words };
     });
 }
 
@@ -434,11 +483,15 @@ function workerRun(message, post) {
     return runProgram(message, out, progress).then((run) => {
         table.end();
         const ran = performance.now();
-        const found = table.wordsAnswered() && table.lookupKept() === null
-            ? (pass = 2, secondPass(message, table.result(0).last.id, table.lastWord(), progress))
-            : Promise.resolve(undefined);
-        return found.then((comparisons) => {
-            const result = table.result(comparisons);
+        const needs = table.needs();
+        const again = needs.lookup || needs.buckets.size
+            ? (pass = 2, replay(message, { lookupId: needs.lookup ? needs.id : null, word: needs.word,
+                buckets: needs.buckets, upTo: needs.upTo }, progress))
+            : Promise.resolve({ found: undefined, words: new Map() });
+        return again.then(({ found, words }) => {
+            for (const [id, c] of words)
+                table.fill(id, c.words, c.sums);
+            const result = table.result(found ?? undefined);
             result.status = run.status;
             result.errors = run.errors;
             result.errorLines = run.errorLines;
@@ -457,18 +510,32 @@ function workerRun(message, post) {
 // for the table saved.
 if (typeof document === "undefined" && typeof WorkerGlobalScope !== "undefined") {
     let table = null;
+    let run = null; // the run's message, for a second run
     self.onmessage = (e) => {
         const m = e.data;
         if (m.type === "run") {
             table = null;
+            run = m;
             workerRun(m, (p) => self.postMessage(p)).then(
                 (r) => {
                     table = r.table;
                     self.postMessage({ type: "done", result: r.result });
                 },
                 (error) => self.postMessage({ type: "crash", message: String(error) }));
-        } else if (m.type === "bucket" && table)
-            self.postMessage({ type: "bucket", id: m.id, ...table.bucket(m.id) });
+        } else if (m.type === "bucket" && table) {
+            const b = table.bucket(m.id);
+            if (b.whole) {
+                self.postMessage({ type: "bucket", id: m.id, ...b });
+                return;
+            }
+            // Words this run did not keep: a second run reads them.
+            const upTo = run.limits.keptAChain;
+            replay(run, { buckets: new Set([m.id]), upTo }, () => {}).then(({ words }) => {
+                const c = words.get(m.id);
+                self.postMessage({ type: "bucket", id: m.id, count: b.count, words: c.words.map(table.drawn),
+                    sums: c.sums });
+            }, (error) => self.postMessage({ type: "crash", message: String(error) }));
+        }
         else if (m.type === "saved" && table) {
             const bytes = table.saved(m.form, m.sumName);
             self.postMessage({ type: "saved", form: m.form,

@@ -110,7 +110,7 @@ expect("a line cut before a character", shownLine(Buffer.from("x".repeat(1999) +
 
 // The worker's reader, fed the program's lines by hand.
 const kLimits = { rowsUpTo: 256, chartFrom: 20, columns: 500, firstWords: 12, keptAChain: 1000,
-    keptBytes: 1 << 20, fullest: 10, headLines: 200, tailLines: 200, lineBytes: 2000,
+    keptBytes: 1 << 20, firstBytes: 1 << 20, fullest: 10, headLines: 200, tailLines: 200, lineBytes: 2000,
     wordBytes: 200, errorLines: 100 };
 const prompt = "Enter a word (string) to insert: ";
 // The output of the program for `size` and these words with their sums
@@ -174,6 +174,21 @@ function read(out, limits = kLimits, blocks = 7) {
     // The last word repeated at the start: found at comparison 1.
     const again = read(output(1, [["w12", 0, 0], ...turns]), { ...kLimits, firstWords: 2, keptAChain: 2 });
     expect("a repeated last word is found among those kept", again.lookupKept(), 1);
+}
+
+// Past the budget for first words, a bucket drawn keeps none, and the
+// second run is asked for its first words: at 3 buckets, with no bytes for
+// words at all, a (97, bucket 1) and b (98, 2) leave rows 1 and 2 wanting.
+{
+    const t = read(output(3, [["a", 97, 1], ["b", 98, 2]]), { ...kLimits, keptBytes: 0, firstBytes: 0 });
+    const needs = t.needs();
+    expect("rows not kept are asked for", [...needs.buckets], [1, 2]);
+    expect("and the lookup of b too", [needs.lookup, needs.id], [true, 2]);
+    t.fill(2, ["b"], ["98"]);
+    expect("a bucket filled by the second run", t.result(1).rows[2].words, ["b"]);
+    expect("the fill makes nothing saveable while a is missing", t.saved("text"), null);
+    t.fill(1, ["a"], ["97"]);
+    expect("every word filled: saveable", Buffer.from(t.saved("text")).toString("latin1").split("\n")[1], "bucket 1: a");
 }
 
 // The output's first and last lines: 3 words at 1 bucket are the banner,
