@@ -19,7 +19,8 @@ const kLimits = {
     firstWords: 12, // a chain's words drawn at first; the rest on demand
     keptAChain: 1000, // a chain's words the worker keeps for that
     keptBytes: 12 << 20, // all words, while they fit: then the table can be saved
-    firstBytes: 32 << 20, // a bucket's first words, while they fit; past, a second run
+    firstBytes: 16 << 20, // a bucket's first words, while they fit; past, a second run
+    countedBuckets: 1 << 18, // buckets counted in a Map; past, a log of 4 bytes a word
     fullest: kFullestShown,
     headLines: 200, // the output's lines shown, first and last
     tailLines: 200,

@@ -128,7 +128,13 @@ function TurnReader(turn, size, other) {
 // limits.keptBytes. While every word is kept, the table can be saved; the
 // words a bucket shown did not keep are read from a second run (replay).
 function TableReader(limits) {
-    const counts = new Map(); // bucket -> its words' count
+    // Each bucket's count: in a Map while it holds fewer than
+    // limits.countedBuckets, then in a log of every word's bucket, 4 bytes a
+    // word, sorted once the output has ended; then no bucket starts keeping
+    // words, as none can know it has had none before.
+    let counts = new Map(); // bucket -> its words' count
+    let log = null;
+    let logLength = 0;
     const kept = new Map(); // bucket -> { words, sums }, its first words
     const head = [];
     const tail = new Tail(limits.tailLines);
@@ -150,13 +156,36 @@ function TableReader(limits) {
         return shownLine(b, limits.lineBytes);
     };
 
+    const toLog = (id) => {
+        if (logLength === log.length) {
+            const more = new Int32Array(Math.ceil(log.length * 1.5));
+            more.set(log);
+            log = more;
+        }
+        log[logLength++] = id;
+    };
+
     function add(id, word, sum) {
         if (table.turns++ >= (limits.turns ?? Infinity))
             return;
-        const count = (counts.get(id) || 0) + 1;
-        counts.set(id, count);
+        if (counts && counts.size >= limits.countedBuckets) {
+            log = new Int32Array(Math.max(1 << 20, Math.ceil(table.words * 1.5)));
+            for (const [b, n] of counts)
+                for (let i = 0; i < n; i++)
+                    log[logLength++] = b;
+            counts = null;
+        }
         const chain = kept.get(id);
         const n = chain ? chain.words.length : 0;
+        let count;
+        if (counts) {
+            count = (counts.get(id) || 0) + 1;
+            counts.set(id, count);
+        } else {
+            toLog(id);
+            // Not known here; a chain kept whole so far goes on.
+            count = chain && !chain.broken ? n + 1 : 0;
+        }
         // The last word's bytes, for its lookup; made a string at the end.
         if (lastBytes.length < word.length)
             lastBytes = new Uint8Array(2 * word.length);
@@ -171,8 +200,11 @@ function TableReader(limits) {
                 kept.set(id, { words: [binaryOf(word)], sums: [sum] });
             // A string's own bytes, and about as many again for the arrays.
             keptBytes += word.length + sum.length + 48;
-        } else
+        } else {
             dropped++;
+            if (chain)
+                chain.broken = true;
+        }
         if (count > fullest.count) {
             fullest.count = count;
             fullest.id = id;
@@ -205,6 +237,50 @@ function TableReader(limits) {
     this.end = () => {
         lines.end();
         lastWord = binaryOf(lastBytes.subarray(0, lastLength));
+        if (log)
+            log = log.subarray(0, logLength).sort();
+    };
+    // Every bucket with words, and how many, in no particular order.
+    const eachCount = function* () {
+        if (counts) {
+            yield* counts;
+            return;
+        }
+        for (let i = 0; i < log.length;) {
+            let j = i + 1;
+            while (j < log.length && log[j] === log[i])
+                j++;
+            yield [log[i], j - i];
+            i = j;
+        }
+    };
+    const countOf = (id) => {
+        if (counts)
+            return counts.get(id) || 0;
+        const bound = (x) => {
+            let lo = 0, hi = log.length;
+            while (lo < hi) {
+                const mid = (lo + hi) >> 1;
+                if (log[mid] < x)
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            return lo;
+        };
+        return bound(id + 1) - bound(id);
+    };
+    let used = null;
+    const usedCount = () => {
+        if (counts)
+            return counts.size;
+        if (used === null) {
+            used = 0;
+            for (let i = 0; i < log.length; i++)
+                if (i === 0 || log[i] !== log[i - 1])
+                    used++;
+        }
+        return used;
     };
     this.wordsAnswered = () => table.words;
     // Every word kept: the table can be saved.
@@ -213,16 +289,16 @@ function TableReader(limits) {
     const drawn = (w) => shownWord(w, limits.wordBytes);
     const wordsOf = (id) => kept.get(id) || { words: [], sums: [] };
     // All of a bucket's words kept, or as many as it ever keeps.
-    const whole = (id, upTo) => wordsOf(id).words.length >= Math.min(counts.get(id) || 0, upTo);
+    const whole = (id, upTo) => wordsOf(id).words.length >= Math.min(countOf(id), upTo);
     const firstOf = (id) => {
         const c = wordsOf(id);
-        return { count: counts.get(id) || 0, words: c.words.slice(0, limits.firstWords).map(drawn),
+        return { count: countOf(id), words: c.words.slice(0, limits.firstWords).map(drawn),
             sums: c.sums.slice(0, limits.firstWords) };
     };
     // The fullest first, the lower number among equals, picked in one pass.
     const fullestIds = () => {
         const top = [];
-        for (const [id, n] of counts) {
+        for (const [id, n] of eachCount()) {
             if (top.length === limits.fullest && n < top[top.length - 1][1])
                 continue;
             top.push([id, n]);
@@ -265,7 +341,7 @@ function TableReader(limits) {
     // Every figure the page shows, worked out once here. comparisons: where
     // the last word first is in its chain, when the words kept could not say.
     this.result = function (comparisons) {
-        const r = { ...table, used: counts.size, fullest: fullestIds().map((id) => ({ id, ...firstOf(id) })),
+        const r = { ...table, used: usedCount(), fullest: fullestIds().map((id) => ({ id, ...firstOf(id) })),
             head, tail: tail.items().map((l) => (typeof l === "string" ? l : shown(l))),
             loadFactor: table.size ? loadFactor(table.words, table.size) : null,
             complete: this.complete() };
@@ -284,7 +360,7 @@ function TableReader(limits) {
             const cols = Math.min(table.size, limits.columns);
             const first = (c) => Math.ceil((c * table.size) / cols);
             const sums = new Float64Array(cols);
-            for (const [id, n] of counts)
+            for (const [id, n] of eachCount())
                 sums[Math.floor((id * cols) / table.size)] += n;
             r.columns = Array.from(sums, (x, c) => x / (first(c + 1) - first(c)));
             r.bucketsAColumn = table.size / cols;
@@ -295,7 +371,7 @@ function TableReader(limits) {
     // A bucket's words, as many as kept; whole: no more are to be had.
     this.bucket = function (id) {
         const c = wordsOf(id);
-        return { count: counts.get(id) || 0, words: c.words.map(drawn), sums: c.sums,
+        return { count: countOf(id), words: c.words.map(drawn), sums: c.sums,
             whole: whole(id, limits.keptAChain) };
     };
     this.drawn = drawn;

@@ -110,7 +110,7 @@ expect("a line cut before a character", shownLine(Buffer.from("x".repeat(1999) +
 
 // The worker's reader, fed the program's lines by hand.
 const kLimits = { rowsUpTo: 256, chartFrom: 20, columns: 500, firstWords: 12, keptAChain: 1000,
-    keptBytes: 1 << 20, firstBytes: 1 << 20, fullest: 10, headLines: 200, tailLines: 200, lineBytes: 2000,
+    keptBytes: 1 << 20, firstBytes: 1 << 20, countedBuckets: 1 << 20, fullest: 10, headLines: 200, tailLines: 200, lineBytes: 2000,
     wordBytes: 200, errorLines: 100 };
 const prompt = "Enter a word (string) to insert: ";
 // The output of the program for `size` and these words with their sums
@@ -189,6 +189,24 @@ function read(out, limits = kLimits, blocks = 7) {
     expect("the fill makes nothing saveable while a is missing", t.saved("text"), null);
     t.fill(1, ["a"], ["97"]);
     expect("every word filled: saveable", Buffer.from(t.saved("text")).toString("latin1").split("\n")[1], "bucket 1: a");
+}
+
+// Past limits.countedBuckets, the counts come from a sorted log of every
+// word's bucket. At 5 buckets, words in buckets 1, 2, 3, 2, 1 (sums 1, 2,
+// 3, 7, 6), counted in a Map up to 2 buckets: 3 used, 1 and 2 the fullest
+// with 2 words each (the lower first), then 3 with 1; rows of 0, 2, 2, 1,
+// 0 words. Words kept before the switch stay; bucket 3, new after it,
+// keeps none, and is asked of the second run.
+{
+    const t = read(output(5, [["\x01", 1, 1], ["\x02", 2, 2], ["\x03", 3, 3], ["\x07", 7, 2], ["\x06", 6, 1]]),
+        { ...kLimits, countedBuckets: 2 });
+    const r = t.result();
+    expect("counted from the log: used", r.used, 3);
+    expect("counted from the log: the fullest", r.fullest.map((c) => [c.id, c.count]), [[1, 2], [2, 2], [3, 1]]);
+    expect("counted from the log: rows", r.rows.map((c) => c.count), [0, 2, 2, 1, 0]);
+    expect("counted from the log: kept", r.rows.map((c) => c.words.length), [0, 2, 2, 0, 0]);
+    expect("counted from the log: asked of a second run", [...t.needs().buckets], [3]);
+    expect("counted from the log: not saveable", t.saved("text"), null);
 }
 
 // The output's first and last lines: 3 words at 1 bucket are the banner,
