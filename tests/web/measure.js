@@ -4,7 +4,8 @@
 // renderer's memory now and at its peak (VmRSS, VmHWM). Not a test: the
 // figures depend on the machine; tests/web/test-browser.js has the limits.
 //
-//   node tests/web/measure.js build-web/index.html [dictionary|million|word|fifty|typing|runs]...
+//   node tests/web/measure.js build-web/index.html [dictionary|million|word|fifty|typing|runs|
+//       random|long|distinct200|distinct608]...
 "use strict";
 
 const fs = require("fs");
@@ -87,7 +88,10 @@ async function fileAt(name, file, size, then) {
             await choose(tab, file);
             await tab.settled(n, kDeadline);
         });
-        console.log(`${name} at ${size}: ${took}, ${await elements(tab)} elements, ${renderers(browser)}`);
+        const second = await tab.eval("document.documentElement.dataset.secondPassMs");
+        console.log(`${name} at ${size}: ${took}, ${await elements(tab)} elements, ` +
+            `${await tab.eval("document.documentElement.scrollHeight")} px tall, ` +
+            (second ? `a second run of ${second} ms for the lookup, ` : "") + renderers(browser));
         if (then) {
             n = await runs(tab);
             const again = await probed(tab, async () => {
@@ -107,6 +111,40 @@ function repeated(name, bytes) {
     return file;
 }
 
+// Distinct words of 76 letters, about `bytes` of them: a counter written in
+// base 26, padded with letters that follow from it.
+function distinct(name, bytes) {
+    const file = path.join(scratch, name);
+    const fd = fs.openSync(file, "w");
+    const letters = "abcdefghijklmnopqrstuvwxyz";
+    const n = Math.ceil(bytes / 77);
+    let chunk = [];
+    for (let i = 0; i < n; i++) {
+        let w = "";
+        for (let x = i, k = 0; k < 6; k++, x = Math.floor(x / 26))
+            w += letters[x % 26];
+        let pad = "";
+        for (let k = 0, x = i * 2654435761 >>> 0; pad.length < 70; k++, x = (Math.imul(x, 1664525) + 1013904223) >>> 0)
+            pad += letters[x % 26];
+        chunk.push(w + pad);
+        if (chunk.length === 100000 || i === n - 1) {
+            fs.writeSync(fd, chunk.join("\n") + "\n");
+            chunk = [];
+        }
+    }
+    fs.closeSync(fd);
+    return file;
+}
+
+// 300 kB of bytes from a fixed linear congruential sequence.
+function random(name) {
+    const file = path.join(scratch, name);
+    let seed = 12345;
+    fs.writeFileSync(file, Buffer.alloc(300000, 0).map(() =>
+        (seed = (Math.imul(seed, 1664525) + 1013904223) >>> 0) >>> 24));
+    return file;
+}
+
 const measures = {
     async dictionary() {
         for (const size of ["10007", "101"])
@@ -121,6 +159,20 @@ const measures = {
         fs.writeFileSync(file, "a".repeat(30000000) + "\n");
         return fileAt("a word of 30,000,000 bytes", file, "10");
     },
+    random: async () => {
+        await fileAt("300 kB of random bytes", random("random"), "256");
+        await fileAt("300 kB of random bytes", random("random"), "101");
+    },
+    long() {
+        const file = path.join(scratch, "long");
+        const words = [];
+        for (let i = 0; i < 20000; i++)
+            words.push(String.fromCharCode(97 + (i % 26)).repeat(150 + (i * 7919) % 251));
+        fs.writeFileSync(file, words.join("\n") + "\n");
+        return fileAt("20,000 words of 150 to 400 letters", file, "256");
+    },
+    distinct200: () => fileAt("200 MB of distinct words", distinct("distinct200", 200e6), "10007"),
+    distinct608: () => fileAt("608 MB of distinct words", distinct("distinct608", 608e6), "10007"),
     // Keys typed at the end of a box of 40,000 words, at 101 buckets.
     typing: () => fresh(async (tab) => {
         const words = fs.readFileSync(kDictionary, "utf8").split("\n").slice(0, 40000).join(" ");

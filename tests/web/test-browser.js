@@ -20,12 +20,29 @@ const kDictionary = "/usr/share/dict/words";
 // A loaded two-core machine still answers within this; a frozen page does not.
 const kLongestAnswerMs = 2000;
 const kFirstWords = 12; // a chain's words drawn before "more" is asked
-// A word longer than this is drawn as its start and its length; an
-// output line longer than the other, as its start and what is left.
-const kWordChars = 200;
-const kLineChars = 2000;
-const drawnWord = (w) => w.length <= kWordChars ? w
-    : w.slice(0, kWordChars) + `\u2026 (${w.length.toLocaleString("en")} characters)`;
+// A word longer than this many bytes is drawn as its start and its length
+// in bytes; an output line longer than the other, as its start and the
+// bytes left. A cut never splits a character: it steps back over UTF-8's
+// continuation bytes (10xxxxxx).
+const kWordBytes = 200;
+const kLineBytes = 2000;
+const cutAt = (b, at) => {
+    let n = at;
+    while (n > at - 3 && (b[n] & 0xc0) === 0x80)
+        n--;
+    return n;
+};
+// A word as drawn, from its bytes (a latin1 string, a character a byte).
+const drawnWord = (w) => {
+    const b = Buffer.from(w, "latin1");
+    return b.length <= kWordBytes ? b.toString("utf8")
+        : b.subarray(0, cutAt(b, kWordBytes)).toString("utf8") + `\u2026 (${b.length.toLocaleString("en")} bytes)`;
+};
+const drawnLine = (l) => {
+    const b = Buffer.from(l);
+    const n = cutAt(b, kLineBytes);
+    return b.subarray(0, n).toString("utf8") + `\u2026 (${(b.length - n).toLocaleString("en")} more bytes)`;
+};
 
 let page, native, native31;
 let failures = 0;
@@ -37,18 +54,21 @@ function fail(name, what) {
     process.stderr.write(`test-browser: ${name}: ${what}\n`);
 }
 
+// The scripts and pipelines read the output as bytes, as the C locale
+// does: a UTF-8 locale's awk would not match a word of invalid UTF-8.
 function spawn(command, args, input) {
-    const r = spawnSync(command, args, { input, timeout: kRunDeadline, maxBuffer: 1 << 30 });
+    const r = spawnSync(command, args, { input, timeout: kRunDeadline, maxBuffer: 1 << 30,
+        env: { ...process.env, LC_ALL: "C" } });
     if (r.error || r.status === null)
         throw new Error(`${command} did not end: ${r.error || r.signal}`);
     return r;
 }
 
-const awk = (script, out) => {
+const awk = (script, out, encoding = "utf8") => {
     const r = spawn("awk", ["-f", path.join(root, "examples", script)], out);
     if (r.status !== 0)
         throw new Error(`${script} failed: ${r.stderr}`);
-    return r.stdout.toString("utf8");
+    return r.stdout.toString(encoding);
 };
 const pipeline = (line, out) => spawn("sh", ["-c", line], out).stdout.toString("utf8");
 
@@ -69,19 +89,29 @@ function expected(input, program = native) {
     // Each bucket's words in order: table.awk's, but past a million
     // buckets, which it prints one a line, or for chains so long that its
     // joining them takes minutes, read here.
+    // e.chains has the words as text, e.bytes as the program's bytes (a
+    // latin1 string each), which the page draws from.
     e.chains = new Map();
+    e.bytes = new Map();
     if (e.size < 1000000 && out.length < 20000000) {
-        for (const line of awk("table.awk", out).split("\n")) {
+        const text = awk("table.awk", out, "latin1");
+        for (const line of text.split("\n")) {
             const m = /^bucket (\d+):(.*)$/.exec(line);
-            if (m && m[2] !== "")
-                e.chains.set(Number(m[1]), m[2].slice(1).split(" "));
+            if (m && m[2] !== "") {
+                const words = m[2].slice(1).split(" ");
+                e.bytes.set(Number(m[1]), words);
+                e.chains.set(Number(m[1]), words.map((w) => Buffer.from(w, "latin1").toString("utf8")));
+            }
         }
     } else {
-        for (const [, word, id] of e.out.matchAll(
+        for (const [, word, id] of out.toString("latin1").matchAll(
             /sum of ([^ ]*) is \d+\(before modulo\)\nYour word hashed to (\d+)\n/g)) {
-            if (!e.chains.has(Number(id)))
+            if (!e.chains.has(Number(id))) {
                 e.chains.set(Number(id), []);
-            e.chains.get(Number(id)).push(word);
+                e.bytes.set(Number(id), []);
+            }
+            e.bytes.get(Number(id)).push(word);
+            e.chains.get(Number(id)).push(Buffer.from(word, "latin1").toString("utf8"));
         }
     }
     const spread = awk("spread.awk", out);
@@ -94,15 +124,19 @@ function expected(input, program = native) {
     if (used)
         [e.used, e.fullestCount] = [Number(used[1]), Number(used[2])];
     // Words per bucket, the fullest first and the lower number among equals.
-    e.counts = pipeline("grep -o 'Your word hashed to [0-9]*' | awk '{ print $5 }' | " +
+    e.counts = pipeline("grep -ao 'Your word hashed to [0-9]*' | awk '{ print $5 }' | " +
         "sort -n | uniq -c | sort -k1,1nr -k2,2n", out).trim().split("\n").filter((l) => l)
         .map((l) => l.trim().split(/ +/).map(Number));
     e.fullest = e.counts.slice(0, 10).map(([, id]) => id);
-    const last = [...e.out.matchAll(/sum of ([^ ]*) is \d+\(before modulo\)\nYour word hashed to (\d+)\n/g)].pop();
+    // A lookup compares the word with its chain's words up to its own, as
+    // bytes: read as latin1, a character a byte.
+    const turn = /sum of ([^ ]*) is \d+\(before modulo\)\nYour word hashed to (\d+)\n/g;
+    const turns = [...out.toString("latin1").matchAll(turn)];
+    const last = turns[turns.length - 1];
     if (last) {
         e.last = { word: last[1], id: Number(last[2]) };
-        // A lookup compares the word with its chain's words up to its own.
-        e.last.comparisons = e.chains.get(e.last.id).indexOf(e.last.word) + 1;
+        e.last.comparisons = turns.filter((m) => Number(m[2]) === e.last.id)
+            .findIndex((m) => m[1] === e.last.word) + 1;
     }
     // The chart's columns: at most 500, each the mean of its buckets.
     if (e.size > 20) {
@@ -165,14 +199,21 @@ async function check(name, tab, input, { rows, runs = 0, program = native, deadl
         fail(name, `messages ${JSON.stringify(shown.messages)}, the program's ${JSON.stringify(e.errors)}`);
     if (/ cut in the middle/.test(shown.note)) {
         const lines = e.out.split("\n");
-        if (lines.length <= 400 && !lines.some((l) => l.length > kLineChars))
+        if (lines.length <= 400 && !lines.some((l) => Buffer.byteLength(l) > kLineBytes))
             fail(name, `the output of ${lines.length} short lines is shown cut`);
         // The first lines shown are the program's, a long one cut.
         const head = shown.stdout.split("\n").slice(0, 150);
-        const bad = head.findIndex((l, i) => l !== lines[i] &&
-            l !== lines[i].slice(0, kLineChars) + `\u2026 (${(lines[i].length - kLineChars).toLocaleString("en")} more characters)`);
+        const bad = head.findIndex((l, i) => l !== lines[i] && l !== drawnLine(lines[i]));
         if (bad !== -1)
             fail(name, `the output's line ${bad + 1} is shown as ${JSON.stringify(head[bad].slice(0, 100))}`);
+        // And the last lines, in their order.
+        const shownLines = shown.stdout.split("\n");
+        const lastShown = shownLines.slice(-150);
+        const lastLines = lines.slice(-150);
+        const badLast = lastShown.findIndex((l, i) => l !== lastLines[i] && l !== drawnLine(lastLines[i]));
+        if (lines.length > 400 && badLast !== -1)
+            fail(name, `the output's line ${lines.length - 150 + badLast + 1} of ${lines.length} is shown as ` +
+                JSON.stringify(lastShown[badLast].slice(0, 100)));
     } else if (shown.stdout !== e.out)
         fail(name, `output shown differs from the program's:\n${shown.stdout.slice(0, 2000)}\n` +
             `--- against ---\n${e.out.slice(0, 2000)}`);
@@ -185,7 +226,7 @@ async function check(name, tab, input, { rows, runs = 0, program = native, deadl
     }
     const countOf = new Map(e.counts.map(([n, id]) => [id, n]));
     for (const [id, n, words, more] of shown.buckets) {
-        const want = (e.chains.get(id) || []).map(drawnWord);
+        const want = (e.bytes.get(id) || []).map(drawnWord);
         if (n !== want.length)
             fail(name, `bucket ${id} says it holds ${n} words, the program's ${want.length}`);
         if (!same(words, want.slice(0, words.length)) || (words.length < want.length && !more) ||
@@ -219,7 +260,7 @@ async function check(name, tab, input, { rows, runs = 0, program = native, deadl
             fail(name, `summary "${shown.summary}" does not say "${used}"`);
         const n = e.last.comparisons;
         const lookup = `A lookup of ${drawnWord(e.last.word)} searches bucket ${e.last.id} ` +
-            (n <= 6 ? `and compares it with ${e.chains.get(e.last.id).slice(0, n).map(drawnWord).join(", then ")}: ` +
+            (n <= 6 ? `and compares it with ${e.bytes.get(e.last.id).slice(0, n).map(drawnWord).join(", then ")}: ` +
                 `${count(n, "comparison")}.` : `and finds it at comparison ${n.toLocaleString("en")}.`);
         if (!shown.summary.includes(lookup))
             fail(name, `summary "${shown.summary}" does not say "${lookup}"`);
@@ -274,7 +315,18 @@ async function fromLinks(tab) {
         ["an empty size", "", "cat act", false],
         ["nothing at all", "", "", false],
         ["a refused size", "0", "cat", false],
-        ["a size with a fraction", "10.5", "cat", true],
+        // 1 / 16 = 0.0625 exactly, a tie: printf's %.2g gives 0.062; 1 / 10
+        // is 0.1, never 0.10.
+        ["1 word in 16 buckets, a tie at two figures", "16", "a", true],
+        ["1 word in 10 buckets", "10", "a", true],
+        // é is 2 bytes, each emoji 4: a cut at 200 bytes would split the 50th
+        // emoji (bytes 198 to 201), so it keeps 198 bytes of 602.
+        ["a word of 150 emoji", "10", "cat \u00e9" + "\u{1F600}".repeat(150), true],
+        // Column 0 of the chart holding words: 10007 buckets in 500 columns,
+        // column c from bucket ceil(10007 c / 500), so column 0 is buckets 0
+        // to 20, 21 of them, and column 4 buckets 81 to 100, 20. \x01 and
+        // \x02 sum to 1 and 2, a and b to 97 and 98: means 2 / 21 and 2 / 20.
+        ["column 0 of the chart holding words", "10007", "\x01 \x02 a b zz", false],
         ["the largest size", "2147483647", "A zz", false],
         ["a no-break space inside a word", "10", "a\u00a0b c", true],
         ["a word of 300,000 characters", "10", "cat " + "b".repeat(300000) + " dog", true],
@@ -483,6 +535,103 @@ async function unreadable(tab) {
         fail("a directory chosen", `no message says it could not be read: ${JSON.stringify(said.pageMessages)}`);
 }
 
+// A size from a link that is not digits only is refused with the reason,
+// not changed by the box (which drops a newline: 10, newline, 20 would be
+// 1020); typed, it goes to the program as it is. The link offered carries
+// the size as the program read it.
+async function linkSizes(tab) {
+    for (const size of ["10\n20", "10.5", "-3"]) {
+        const name = `a link's size ${JSON.stringify(size)}`;
+        await tab.open(url("?" + new URLSearchParams({ size, words: "cat" })));
+        const shown = await check(name, tab, stdinOf("", "cat"), { rows: false });
+        if (!shown.pageMessages.some((m) => m.includes(JSON.stringify(size)) && /not digits only/.test(m)))
+            fail(name, `no message says why it is refused: ${JSON.stringify(shown.pageMessages)}`);
+    }
+    const runs = await runsSoFar(tab);
+    await setSize(tab, "10.5");
+    await check("a size with a fraction, typed", tab, stdinOf("10.5", "cat"), { rows: true, runs });
+    // 100,000 zeros then 7: the program reads 7, and so does the link.
+    const zeros = "0".repeat(100000) + "7";
+    const again = await runsSoFar(tab);
+    await setSize(tab, zeros);
+    const shown = await check("a size of 100,000 zeros then 7", tab, stdinOf(zeros, "cat"), { rows: true, runs: again });
+    const offered = new URL(shown.link[0]);
+    if (shown.link[0].length > 2000 + url("").length || offered.searchParams.get("size") !== "7")
+        fail("a size of 100,000 zeros then 7", `the link is ${shown.link[0].length} characters, ` +
+            `its size ${JSON.stringify((offered.searchParams.get("size") || "").slice(0, 20))}`);
+    // Names an object has of its own are no choice of the page's.
+    for (const hash of ["toString", "__proto__", "constructor", "hasOwnProperty"]) {
+        await tab.open(url(`?hash=${hash}&size=10&words=cat`));
+        const s = await check(`?hash=${hash}`, tab, stdinOf("10", "cat"), { rows: true });
+        const menu = await tab.eval(`document.getElementById("hash").value`);
+        if (!s.summary.startsWith("Bucket numbers by the character sum.") || menu !== "sum")
+            fail(`?hash=${hash}`, `the summary "${s.summary.slice(0, 60)}", the menu "${menu}"`);
+    }
+}
+
+// Words with markup, typed and from a link, are drawn as their letters: no
+// element comes of them.
+async function markup(tab) {
+    const words = "<b>bold</b> &amp; \"q\" <img>";
+    const look = `[[...document.querySelectorAll("#buckets .chain .word")].map((w) => w.textContent),
+        document.querySelectorAll("#buckets b, #buckets img, #summary b, #summary img").length]`;
+    await tab.open(url("?" + new URLSearchParams({ size: "7", words })));
+    await check("markup from a link", tab, stdinOf("7", words), { rows: true });
+    let [drawn, elements] = await tab.eval(look);
+    if (!same([...drawn].sort(), words.split(" ").sort()) || elements)
+        fail("markup from a link", `words drawn ${JSON.stringify(drawn)}, ${elements} elements made of them`);
+    await tab.open(url("?size=7&words="));
+    await tab.settled();
+    await tab.eval("document.getElementById('words').focus()");
+    await tab.type(words);
+    await check("markup typed", tab, stdinOf("7", words), { rows: true });
+    [drawn, elements] = await tab.eval(look);
+    if (!same([...drawn].sort(), words.split(" ").sort()) || elements)
+        fail("markup typed", `words drawn ${JSON.stringify(drawn)}, ${elements} elements made of them`);
+}
+
+// Words are compared as the program's bytes: fe and ff both decode to
+// U+FFFD, but at size 1 the lookup of ff compares it with fe, then itself.
+async function bytes(tab) {
+    const file = path.join(scratch, "fe-ff");
+    fs.writeFileSync(file, Buffer.from([0xfe, 0x20, 0xff, 0x0a]));
+    await tab.open(url("?size=1&words="));
+    await tab.settled();
+    const runs = await runsSoFar(tab);
+    await chooseFile(tab, file);
+    const shown = await check("the bytes fe and ff", tab, Buffer.concat([Buffer.from("1\n"),
+        fs.readFileSync(file)]), { rows: true, runs });
+    if (!/and compares it with \ufffd, then \ufffd: 2 comparisons\./.test(shown.summary))
+        fail("the bytes fe and ff", `the summary says "${shown.summary}"`);
+}
+
+// 256 buckets of long words, and of random bytes: the rows drawn never
+// hold the page.
+async function longRows(tab) {
+    const random = path.join(scratch, "random");
+    let seed = 12345;
+    const noise = Buffer.alloc(300000, 0).map(() => (seed = (Math.imul(seed, 1664525) + 1013904223) >>> 0) >>> 24);
+    fs.writeFileSync(random, noise);
+    const long = path.join(scratch, "long");
+    const letters = [];
+    for (let i = 0; i < 20000; i++)
+        letters.push(String.fromCharCode(97 + (i % 26)).repeat(150 + (i * 7919) % 251));
+    fs.writeFileSync(long, letters.join("\n") + "\n");
+    for (const [name, file, size] of [["300 kB of random bytes at 256", random, "256"],
+        ["20,000 words of 150 to 400 letters at 256", long, "256"], ["300 kB of random bytes at 101", random, "101"]]) {
+        await tab.open(url(`?size=${size}&words=`));
+        await tab.settled();
+        const runs = await runsSoFar(tab);
+        const start = Date.now();
+        const p = await probed(tab, async () => {
+            await chooseFile(tab, file);
+            await tab.settled(runs, kRunDeadline);
+        });
+        answered(name, p, Date.now() - start);
+        await check(name, tab, Buffer.concat([Buffer.from(size + "\n"), fs.readFileSync(file)]), { rows: true, runs });
+    }
+}
+
 async function main() {
     const browser = new Browser();
     const timed = async (name, f) => {
@@ -494,6 +643,10 @@ async function main() {
         const tab = await browser.newPage();
         await timed("links", () => fromLinks(tab));
         await timed("typing", () => typed(tab));
+        await timed("a link's size", () => linkSizes(tab));
+        await timed("markup", () => markup(tab));
+        await timed("bytes", () => bytes(tab));
+        await timed("long rows", () => longRows(tab));
         if (fs.existsSync(kDictionary)) {
             await timed("the dictionary", () => dictionary(tab));
             await timed("a million words", () => million(tab));

@@ -220,11 +220,17 @@ async function present(tab) {
     expect("presenting", /\u2190/.test(where.keys) && /Esc/.test(where.keys), () => `the keys say "${where.keys}"`);
     const which = await tab.eval(`[...document.querySelectorAll("#summary .numbers")].filter((e) => e.checkVisibility()).map((e) => e.textContent)`);
     expect("presenting says which hash", same(which, ["Bucket numbers by the character sum."]), () => `says ${JSON.stringify(which)}`);
-    for (const sel of [".chain .word", ".chain .sum", "#buckets .id"]) {
+    for (const sel of [".chain .word", ".chain .sum", "#buckets .id", "#summary p"]) {
         const sizes = await fontSize(tab, sel);
         expect("presenting", sizes.length && sizes.every((s) => s >= 32),
             () => `${sel} at ${Math.min(...sizes)} px`);
     }
+    // An empty bucket says so as large as the words; the key hint is no
+    // smaller than the page's text.
+    const small = await tab.eval(`[parseFloat(getComputedStyle(document.querySelector(".chain:empty"), "::after").fontSize),
+        parseFloat(getComputedStyle(document.getElementById("present-keys")).fontSize),
+        parseFloat(getComputedStyle(document.body).fontSize)]`);
+    expect("presenting: empty and the keys", small[0] >= 32 && small[1] >= small[2], () => `at ${small} px`);
     // Keys of a presenter's remote, and Esc to end.
     await tab.eval("document.activeElement.blur()");
     await act(tab, () => tab.key("Home", "Home", 36));
@@ -233,6 +239,10 @@ async function present(tab) {
     await act(tab, () => tab.key("PageDown", "PageDown", 34));
     where2 = await tab.eval(`document.getElementById("step-where").textContent`);
     expect("presenting: PageDown", where2 === "Step 1 of 20", () => `shows "${where2}"`);
+    // A step's sentence at 32 px too, and the rows still on the first screen.
+    const stepped = await tab.eval(`[parseFloat(getComputedStyle(document.getElementById("step-turn")).fontSize),
+        document.querySelector("#buckets > [data-bucket]").getBoundingClientRect().bottom]`);
+    expect("presenting a step", stepped[0] >= 32 && stepped[1] <= 720, () => `the step at ${stepped[0]} px, the first row ends at ${stepped[1]}`);
     await tab.key("Escape", "Escape", 27);
     const ended = await tab.eval(`[document.documentElement.classList.contains("present"),
         document.getElementById("form").checkVisibility(),
@@ -397,6 +407,67 @@ async function chart(tab) {
         expect("the chart's contrast", contrast(a, b) >= 3, () => `${what}: ${a} on ${b} is ${contrast(a, b).toFixed(2)}:1`);
 }
 
+// A sparse table: at 2147483647 buckets in 500 columns, column 0 is
+// buckets 0 to ceil(2147483647 / 500) - 1 = 4294967; cat and act, both
+// 312, make its mean 2 / 4294968 = 4.66e-7, printf's %.2g 4.7e-07. After
+// bucket 312 come 2147483646 - 312 = 2147483334 buckets, all but 313 of
+// the table: more than 99 %, never 100 %.
+async function sparseChart(tab) {
+    await open(tab, link("2147483647", "cat act"));
+    const c = await tab.eval(`[document.querySelector("#chart .top-label").textContent,
+        document.querySelector("#chart svg").getAttribute("aria-label")]`);
+    expect("a sparse chart", c[0] === "4.7e-07 words a bucket, a column's average", () => `the top says "${c[0]}"`);
+    expect("a sparse chart", c[1].includes("No word reaches past bucket 312: the 2,147,483,334 buckets after it, " +
+        "more than 99 % of the table, hold none."), () => `says "${c[1]}"`);
+}
+
+// Side by side: with no words, an example where the two tables differ (at
+// 13, cat, act and tac are 0, 0, 0 by the sum and 8, 7, 0 by the hash of
+// 31), with the rows of both level; where the size divides 30, 31 leaves
+// 1 and the page says the two agree.
+async function both(tab) {
+    await resize(tab, 1280, 720);
+    await open(tab, url("?hash=both"));
+    // Measured once a frame has been drawn, the page's last change laid out.
+    await tab.eval("new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))");
+    const b = await tab.eval(`(() => {
+        const where = (sel) => [...document.querySelectorAll(sel)].filter((e) => e.dataset.count > 0)
+            .map((e) => [Number(e.dataset.bucket), [...e.querySelectorAll(".word")].map((w) => w.textContent)]);
+        const tops = [document.querySelector("#buckets > li"), document.querySelector("#beside .buckets > li")]
+            .map((e) => e.getBoundingClientRect().top);
+        return { sum: where("#buckets > li"), h: where("#beside .buckets > li"), tops,
+            size: document.getElementById("size").value, same: document.getElementById("same-hashes").hidden };
+    })()`);
+    expect("?hash=both", same(b.sum, [[0, ["cat", "act", "tac"]]]) && same(b.h, [[0, ["tac"]], [7, ["act"]], [8, ["cat"]]]) &&
+        b.size === "13" && b.same, () => JSON.stringify(b));
+    expect("?hash=both, rows level", Math.abs(b.tops[0] - b.tops[1]) < 1, () => `the first rows at ${b.tops}`);
+    for (const size of ["10", "15", "30"]) {
+        await open(tab, link(size, "cat act", "&hash=both"));
+        const said = await tab.eval(`[document.getElementById("same-hashes").checkVisibility(), document.getElementById("same-hashes").textContent]`);
+        expect(`both at ${size}`, said[0] && said[1].includes(`${size} divides 30, so 31 leaves 1`), () => JSON.stringify(said));
+    }
+    await open(tab, link("13", "cat act", "&hash=both"));
+    const not = await tab.eval(`document.getElementById("same-hashes").checkVisibility()`);
+    expect("both at 13", !not, () => "says the hashes agree");
+}
+
+// The page as it opens at 1280x720: the first bucket on the first screen,
+// the table's column the wide one, a chain on one line while it fits.
+async function firstScreen(tab) {
+    await resize(tab, 1280, 720);
+    await open(tab, url(""));
+    const f = await tab.eval(`(() => {
+        const row = document.querySelector("#buckets > li").getBoundingClientRect();
+        const hello = [...document.querySelectorAll('[data-bucket="2"] .chain > li')].map((l) => l.getBoundingClientRect().top);
+        return { bottom: row.bottom, table: document.getElementById("table").getBoundingClientRect().width,
+            output: document.getElementById("output").getBoundingClientRect().width, hello };
+    })()`);
+    expect("the first screen", f.bottom <= 720, () => `the first row ends at ${f.bottom} px`);
+    expect("the first screen", f.table > f.output, () => `the table ${f.table} px wide, the output ${f.output}`);
+    expect("the first screen", f.hello.length === 3 && f.hello.every((t) => Math.abs(t - f.hello[0]) < 1),
+        () => `bucket 2's words at ${f.hello}`);
+}
+
 async function dictionaryChart(tab, file) {
     await open(tab, link("10007", ""));
     const runs = await tab.eval("Number(document.documentElement.dataset.runs)");
@@ -482,8 +553,10 @@ async function saved(tab, id) {
 async function exported(tab) {
     // A load factor of 1 / 4 is a tie: C's printf gives 0.2; 3 / 20 is below
     // 0.15 as a double: 0.1.
+    // At 5 buckets a is 97, bucket 2; b 98, 3; g 103, 3; k 107, 2: buckets 2
+    // and 3 tie at 2 words, and 3 got its second first, so table.awk names 3.
     const cases = [["13", "cat act tac Cat hello a,b \"q\"", ""], ["4", "cat", ""], ["20", "a b c", ""],
-        ["13", "cat dog act Cat", "&step=3"]];
+        ["13", "cat dog act Cat", "&step=3"], ["5", "a b g k", ""]];
     for (const [size, words, more] of cases) {
         await open(tab, link(size, words, more));
         const n = more ? Number(more.slice(6)) : words.split(" ").length;
@@ -503,6 +576,8 @@ async function exported(tab) {
     }
     const by = awkTable(nativeOut("4", "cat")).text;
     expect("table.awk's tie", by.includes("a load factor of 0.2"), () => by);
+    const tied = awkTable(nativeOut("5", "a b g k")).text;
+    expect("table.awk's tied fullest", tied.includes("finding a word in bucket 3 compares it with up to 2 words"), () => tied);
 }
 
 // axe-core, injected, finds nothing in each state the page can be in.
@@ -559,6 +634,9 @@ async function main() {
         await chart(tab);
         await enter(tab, file);
         await exported(tab);
+        await sparseChart(tab);
+        await both(tab);
+        await firstScreen(tab);
         if (fs.existsSync(kDictionary))
             await dictionaryChart(tab, kDictionary);
         else

@@ -1,0 +1,262 @@
+// test-figures.js - what the page works out without a page, under node:
+// printf's roundings, the output's last lines, the words as bytes, the
+// table saved as text and CSV from the worker's reader, the fields of a
+// link and the link offered. Every expected value is worked out by hand.
+//
+//   node tests/web/test-figures.js
+"use strict";
+
+const fs = require("fs");
+const path = require("path");
+const vm = require("vm");
+
+const web = path.join(__dirname, "..", "..", "web");
+const figures = require(path.join(web, "figures.js"));
+// worker.js, as the worker runs it: after figures.js, in one scope.
+const scope = vm.createContext({ TextDecoder, TextEncoder, module: { exports: {} }, ...figures });
+vm.runInContext(fs.readFileSync(path.join(web, "worker.js"), "utf8"), scope);
+const { TableReader } = scope.module.exports;
+const { printfFixed, printfG, loadFactor, percentOf, shownWord, shownLine, binaryOf, Tail,
+    linkFields, shareLink } = figures;
+
+let failures = 0;
+let checks = 0;
+const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+function expect(name, got, want) {
+    checks++;
+    if (!same(got, want)) {
+        failures++;
+        process.stderr.write(`test-figures: ${name}: ${JSON.stringify(got)}, not ${JSON.stringify(want)}\n`);
+    }
+}
+
+// printf("%.1f") and ("%.2g"), as glibc writes them: the double's exact
+// value rounded, a tie to the even digit.
+const roundings = [
+    // 1 / 4 = 0.25 exactly, a tie between 0.2 and 0.3: even, 0.2.
+    [() => printfFixed(1 / 4, 1), "0.2"],
+    // 3 / 4 = 0.75, a tie: 0.8, the even one.
+    [() => printfFixed(3 / 4, 1), "0.8"],
+    // 0.15 is not a double: the nearest is 0.1499999999999999944..., so 0.1.
+    [() => printfFixed(3 / 20, 1), "0.1"],
+    // 0.35 is 0.34999999999999997779...: 0.3. 0.45 is 0.4500000000000000111: 0.5.
+    [() => printfFixed(7 / 20, 1), "0.3"],
+    [() => printfFixed(9 / 20, 1), "0.5"],
+    // 1 / 10 is 0.1000000000000000055...: "0.1", never "0.10".
+    [() => printfFixed(1 / 10, 1), "0.1"],
+    // 5 / 2 = 2.5, a tie: 2. 7 / 2 = 3.5: 4. 19 / 2 at no decimal: 9.5 to 10.
+    [() => printfFixed(5 / 2, 0), "2"],
+    [() => printfFixed(7 / 2, 0), "4"],
+    [() => printfFixed(19 / 2, 0), "10"],
+    // 0.96 rounds up into a new digit: 1.0.
+    [() => printfFixed(24 / 25, 1), "1.0"],
+    // 1 / 16 = 0.0625 exactly, a tie at three places: 0.062, as printf.
+    [() => printfG(1 / 16, 2), "0.062"],
+    // 3 / 16 = 0.1875: to two figures, 0.19, since 0.0075 is above half of 0.01.
+    [() => printfG(3 / 16, 2), "0.19"],
+    // 1 / 20 = 0.05000000000000000277: 0.05, its trailing zero dropped.
+    [() => printfG(1 / 20, 2), "0.05"],
+    // 0.0996 rounds to 0.10, which %g writes 0.1.
+    [() => printfG(0.0996, 2), "0.1"],
+    // 2 / 2147483647 = 9.31322575e-10: below 0.0001, so 9.3e-10.
+    [() => printfG(2 / 2147483647, 2), "9.3e-10"],
+    // 1 / 100000 = 1e-05: glibc writes two exponent digits.
+    [() => printfG(1 / 100000, 2), "1e-05"],
+    // The load factor: one decimal from 0.1, two figures below.
+    [() => loadFactor(1, 16), "0.062"],
+    [() => loadFactor(1, 10), "0.1"],
+    [() => loadFactor(1, 4), "0.2"],
+    [() => loadFactor(0, 7), "0.0"],
+    [() => loadFactor(4, 10), "0.4"],
+    [() => loadFactor(1, 2147483647), "4.7e-10"],
+    // A share of the table: 9762 of 10007 is 97.55 %, 98 %; all but one of
+    // 2147483647 is never 100 %, one of 10007 never 0 %.
+    [() => percentOf(9762, 10007), "98 %"],
+    [() => percentOf(2147483334, 2147483647), "more than 99 %"],
+    [() => percentOf(1, 10007), "less than 1 %"],
+    [() => percentOf(10007, 10007), "100 %"],
+];
+for (const [f, want] of roundings)
+    expect(f.toString().slice(6), f(), want);
+
+// The output's last lines, oldest first: 7 lines into a ring of 3 leave 5,
+// 6 and 7; fewer than the ring holds stay as they came.
+const tail = new Tail(3);
+for (let i = 1; i <= 7; i++)
+    tail.push(i);
+expect("the ring of the last lines", tail.items(), [5, 6, 7]);
+const short = new Tail(3);
+short.push("a");
+short.push("b");
+expect("a ring not yet full", short.items(), ["a", "b"]);
+const full = new Tail(3);
+for (const x of ["a", "b", "c"])
+    full.push(x);
+expect("a ring just full", full.items(), ["a", "b", "c"]);
+
+// Lengths in bytes, cut where no character is split. é is 2 bytes, each
+// emoji 4: é and 49 emoji are 198 bytes, the 50th would end at 202, so a
+// cut at 200 keeps 198 bytes, and the word is 2 + 150 * 4 = 602 bytes.
+const emoji = "\u00e9" + "\u{1F600}".repeat(150);
+const bin = (s) => binaryOf(Buffer.from(s));
+expect("a long word cut whole", shownWord(bin(emoji), 200),
+    "\u00e9" + "\u{1F600}".repeat(49) + "\u2026 (602 bytes)");
+expect("a short word", shownWord(bin("caf\u00e9"), 200), "caf\u00e9");
+// A line of 2,001 x's at 2,000: 1 more byte; of 1,999 x's then é: the cut
+// would split é, so it keeps 1,999 bytes and 2 more.
+expect("a long line", shownLine(Buffer.from("x".repeat(2001)), 2000), "x".repeat(2000) + "\u2026 (1 more bytes)");
+expect("a line cut before a character", shownLine(Buffer.from("x".repeat(1999) + "\u00e9"), 2000),
+    "x".repeat(1999) + "\u2026 (2 more bytes)");
+
+// The worker's reader, fed the program's lines by hand.
+const kLimits = { rowsUpTo: 256, chartFrom: 20, columns: 500, firstWords: 12, keptAChain: 1000,
+    keptBytes: 1 << 20, firstBytes: 1 << 20, countedBuckets: 1 << 20, fullest: 10, headLines: 200, tailLines: 200, lineBytes: 2000,
+    wordBytes: 200, errorLines: 100 };
+const prompt = "Enter a word (string) to insert: ";
+// The output of the program for `size` and these words with their sums
+// and buckets, as main.cpp prints them.
+function output(size, turns) {
+    let out = "Hash Function - Simple (Practice - solved)\nEnter an INTEGER SIZE for your hash table: " +
+        `Your hash function will create bucket IDs from zero to ${size - 1}\n\n`;
+    for (const [w, sum, id] of turns)
+        out += `${prompt}character sum of ${w} is ${sum}(before modulo)\nYour word hashed to ${id}\n\n`;
+    return Buffer.concat([Buffer.from(out, "latin1"), Buffer.from(prompt)]);
+}
+function read(out, limits = kLimits, blocks = 7) {
+    const t = new TableReader(limits);
+    for (let at = 0; at < out.length; at += blocks)
+        t.push(out.subarray(at, at + blocks));
+    t.end();
+    return t;
+}
+
+// Words as bytes: fe and ff both decode to U+FFFD, but are two words. At
+// size 1, fe (254) then ff (255): the lookup of ff compares it with fe,
+// then itself, 2 comparisons.
+{
+    const t = read(output(1, [["\xfe", 254, 0], ["\xff", 255, 0]]));
+    const r = t.result();
+    expect("bytes fe then ff: comparisons", r.last.comparisons, 2);
+    expect("bytes fe then ff: drawn", r.rows[0].words, ["\ufffd", "\ufffd"]);
+}
+
+// The table saved, as examples/table.awk prints it. At 5 buckets: a is 97,
+// bucket 2; b 98, 3; g 103, 3; k 107, 2. Buckets 2 and 3 tie at 2 words;
+// 3 reached 2 first (g, the third word), so table.awk names bucket 3, the
+// first of the tied fullest as the words came.
+{
+    const t = read(output(5, [["a", 97, 2], ["b", 98, 3], ["g", 103, 3], ["k", 107, 2]]));
+    expect("saved as text, the fullest tied", Buffer.from(t.saved("text")).toString("latin1"),
+        "bucket 0:\nbucket 1:\nbucket 2: a k\nbucket 3: b g\nbucket 4:\n" +
+        "4 words in 5 buckets: a load factor of 0.8\n" +
+        "finding a word in bucket 3 compares it with up to 2 words\n");
+    expect("saved as CSV", Buffer.from(t.saved("csv", "sum")).toString("latin1"),
+        "bucket,position,word,sum\r\n2,1,a,97\r\n2,2,k,107\r\n3,1,b,98\r\n3,2,g,103\r\n");
+    // The summary's fullest: the most words, the lower number among equals.
+    expect("the summary's fullest", t.result().fullest.slice(0, 2).map((c) => c.id), [2, 3]);
+    // 4 / 5 = 0.8; a word with a comma and quotes is quoted, its quotes doubled.
+    const q = read(output(4, [["a,\"b\"", 97 + 44 + 34 + 98 + 34, 3]]));
+    expect("CSV quoting", Buffer.from(q.saved("csv", "sum")).toString("latin1"),
+        "bucket,position,word,sum\r\n3,1,\"a,\"\"b\"\"\",307\r\n");
+    // A load factor at a tie: 1 word in 4 buckets is 0.2.
+    expect("saved at a tie", Buffer.from(q.saved("text")).toString("latin1").split("\n")[4],
+        "1 words in 4 buckets: a load factor of 0.2");
+}
+
+// A table whose words are not all kept cannot be saved, and a lookup past
+// the words kept is left for a second pass (null). 13 words into bucket 0
+// at 1 bucket, 2 kept a chain and none past the budget: the 13th is new.
+{
+    const turns = Array.from({ length: 13 }, (_, i) => ["w" + i, 0, 0]);
+    const t = read(output(1, turns), { ...kLimits, firstWords: 2, keptAChain: 2 });
+    expect("not all kept: not saved", t.saved("text"), null);
+    expect("not all kept: the lookup left for a second pass", t.lookupKept(), null);
+    // The last word repeated at the start: found at comparison 1.
+    const again = read(output(1, [["w12", 0, 0], ...turns]), { ...kLimits, firstWords: 2, keptAChain: 2 });
+    expect("a repeated last word is found among those kept", again.lookupKept(), 1);
+}
+
+// Past the budget for first words, a bucket drawn keeps none, and the
+// second run is asked for its first words: at 3 buckets, with no bytes for
+// words at all, a (97, bucket 1) and b (98, 2) leave rows 1 and 2 wanting.
+{
+    const t = read(output(3, [["a", 97, 1], ["b", 98, 2]]), { ...kLimits, keptBytes: 0, firstBytes: 0 });
+    const needs = t.needs();
+    expect("rows not kept are asked for", [...needs.buckets], [1, 2]);
+    expect("and the lookup of b too", [needs.lookup, needs.id], [true, 2]);
+    t.fill(2, ["b"], ["98"]);
+    expect("a bucket filled by the second run", t.result(1).rows[2].words, ["b"]);
+    expect("the fill makes nothing saveable while a is missing", t.saved("text"), null);
+    t.fill(1, ["a"], ["97"]);
+    expect("every word filled: saveable", Buffer.from(t.saved("text")).toString("latin1").split("\n")[1], "bucket 1: a");
+}
+
+// Past limits.countedBuckets, the counts come from a sorted log of every
+// word's bucket. At 5 buckets, words in buckets 1, 2, 3, 2, 1 (sums 1, 2,
+// 3, 7, 6), counted in a Map up to 2 buckets: 3 used, 1 and 2 the fullest
+// with 2 words each (the lower first), then 3 with 1; rows of 0, 2, 2, 1,
+// 0 words. Words kept before the switch stay; bucket 3, new after it,
+// keeps none, and is asked of the second run.
+{
+    const t = read(output(5, [["\x01", 1, 1], ["\x02", 2, 2], ["\x03", 3, 3], ["\x07", 7, 2], ["\x06", 6, 1]]),
+        { ...kLimits, countedBuckets: 2 });
+    const r = t.result();
+    expect("counted from the log: used", r.used, 3);
+    expect("counted from the log: the fullest", r.fullest.map((c) => [c.id, c.count]), [[1, 2], [2, 2], [3, 1]]);
+    expect("counted from the log: rows", r.rows.map((c) => c.count), [0, 2, 2, 1, 0]);
+    expect("counted from the log: kept", r.rows.map((c) => c.words.length), [0, 2, 2, 0, 0]);
+    expect("counted from the log: asked of a second run", [...t.needs().buckets], [3]);
+    expect("counted from the log: not saveable", t.saved("text"), null);
+}
+
+// The output's first and last lines: 3 words at 1 bucket are the banner,
+// the size's line and a blank, 3 for each word, and the last prompt, 3 + 9
+// + 1 = 13 lines; the last 3 are the third word's result, its blank line
+// and the prompt.
+{
+    const t = read(output(1, [["a", 97, 0], ["b", 98, 0], ["c", 99, 0]]),
+        { ...kLimits, headLines: 4, tailLines: 3 });
+    const r = t.result();
+    expect("lines", r.lines, 13);
+    expect("the last lines, in order", r.tail, ["Your word hashed to 0", "", prompt]);
+}
+
+// The chart's columns: 10007 buckets in 500 columns, column c holding the
+// buckets b with c <= 500 b / 10007 < c + 1, that is from ceil(10007 c / 500):
+// column 0 is buckets 0 to 20 (21 buckets), column 1 is 21 to 40 (20). A
+// word in bucket 1 and one in 30: means 1/21 and 1/20.
+{
+    const r = read(output(10007, [["\x01", 1, 1], ["\x1e", 30, 30]])).result();
+    expect("the chart's columns 0 and 1", [r.columns[0], r.columns[1]], [1 / 21, 1 / 20]);
+}
+
+// A link's fields: a size that is not digits only is refused, with why;
+// a hash is one of the page's own, never an object's (toString).
+const fields = [
+    ["?size=10%0A20&words=cat", { size: "", words: "cat", hash: "sum", refused: true }],
+    ["?size=13&words=cat+act&hash=31", { size: "13", words: "cat act", hash: "31", refused: false }],
+    ["?hash=toString", { size: undefined, words: undefined, hash: "sum", refused: false }],
+    ["?hash=__proto__&size=5", { size: "5", words: "", hash: "sum", refused: false }],
+    ["?hash=both", { size: undefined, words: undefined, hash: "both", refused: false }],
+    ["?size=-3", { size: "", words: "", hash: "sum", refused: true }],
+];
+for (const [search, want] of fields) {
+    const f = linkFields(search);
+    expect(`the link ${search}`, { size: f.size, words: f.words, hash: f.hash, refused: f.error !== null }, want);
+}
+expect("the reason given", /not digits only/.test(linkFields("?size=10.5").error), true);
+
+// The link offered keeps to its limit: at 40 characters, ?size=7&words=cat
+// (17) fits; 600 words do not, so the size alone; a size as long as the
+// limit is dropped for the choices alone.
+const link = (size, words, limit, more = {}) => shareLink({ size, words, hash: "sum", step: null, file: false, ...more }, limit);
+expect("a link that fits", link("7", "cat", 40), { href: "?size=7&words=cat", kind: "full" });
+expect("a link too long", link("7", "w ".repeat(600).trim(), 40).href, "?size=7");
+expect("a size too long for a link", link("0".repeat(50), "cat", 40).href, "?");
+expect("the hash and step kept", link("13", "cat", 60, { hash: "both", step: 2 }).href,
+    "?size=13&hash=both&words=cat&step=2");
+// Words with markup stay words: <b>, &amp; and " are encoded.
+expect("markup in a link", linkFields(link("10", "<b> &amp; \"q\"", 200).href).words, "<b> &amp; \"q\"");
+
+process.stdout.write(`test-figures: ${checks - failures} passed, ${failures} failed\n`);
+process.exitCode = failures ? 1 : 0;
