@@ -45,7 +45,49 @@
 // in it further on; the words put in here are known not to be); or, with
 // shift, the words after it in its run move back to close the gap
 // (Knuth's Algorithm R), and nothing is left behind.
+//
+//   printf '%s\n' 13 cat act tac | ./build/simple-hash |
+//     ./build/open linear trace
+//
+// traces the table, a line a step, for a reader to follow or a page to
+// draw: before the averages, which are as without trace, a line for each
+// word put in, and after them a lookup of the run's last word. Each line
+// gives the word, its bucket, the slots probed in order, and the end:
+//   insert cat (bucket 0): probes 0, in slot 0
+//   insert act (bucket 0): probes 0 1, in slot 1
+//   insert tac (bucket 0): probes 0 1 2, in slot 2
+//   ...
+//   find tac (bucket 0): probes 0 1 2, found in slot 2
+// An insertion ends "in slot S", or "no free slot", and the program stops
+// as it does untraced; a lookup "found in slot S", "not found, slot S is
+// free" or "not found, no free slot in its sequence". The misses are not
+// traced: their average stays a count over every slot. After trace, in
+// any order:
+//   find          the run's last word is not put in, only looked up: give
+//                 the program the word to search for last
+//   delete W ...  once all words are in, and before the lookup, deletes
+//                 each word W named, one copy each, in the order given;
+//                 every argument after delete is a word, and each must be
+//                 among those read, which gives its bucket
+//   tombstones    how delete deletes, the default, for every sequence:
+//     delete act (bucket 0): probes 0 1, slot 1 becomes a tombstone
+//   shift         or, for linear probing only, by shifting back:
+//     delete act (bucket 0): probes 0 1, slot 1 becomes free
+//     move tac (bucket 0): from slot 2 to slot 1, slot 2 becomes free
+//   clusters      as below
+// A word not in the table when it is deleted is traced as a lookup is.
+//
+//   ... | ./build/open linear clusters    (with random, or trace, too)
+//
+// adds, after the averages, the runs of full slots: with linear probing,
+// the clusters that make its searches long. How many there are, the
+// longest and where it starts, and for the lengths 1, 2 to 3, 4 to 7, ...
+// how many runs, and how many slots they hold:
+//   runs of full slots: 3, the longest 3 long, from slot 12
+//   runs 1 long: 1, 1 slots in all
+//   runs 2 to 3 long: 2, 5 slots in all
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -54,6 +96,7 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -88,6 +131,62 @@ struct Table {
     {
         return mode == 2 ? size / std::gcd(s, size) : size;
     }
+
+    // The first count slots of a sequence: an insertion that took count
+    // probes tried these, in this order.
+    std::vector<std::size_t> path(std::size_t h, std::size_t s,
+                                  std::size_t count) const
+    {
+        std::vector<std::size_t> slots;
+        for (std::size_t i = 0; i < count; i++)
+            slots.push_back(slot(h, s, i));
+        return slots;
+    }
+
+    // The slots a search for the word called name probes: up to the slot
+    // that holds it, or a free slot, or round to where it began. It walks
+    // past tombstones, since the word may lie beyond one.
+    std::vector<std::size_t> search(const std::vector<std::string>& words,
+                                    const std::string& name, std::size_t h,
+                                    std::size_t s) const
+    {
+        std::vector<std::size_t> slots;
+        for (std::size_t i = 0; i < period(s); i++) {
+            std::size_t k = slot(h, s, i);
+            slots.push_back(k);
+            if (state[k] == Free ||
+                (state[k] == Full && words[word[k]] == name))
+                break;
+        }
+        return slots;
+    }
+
+    // Empties slot s of a linear table and closes the gap (Knuth's
+    // Algorithm R): each word after it, up to a free slot, moves back into
+    // the gap if its search passes the gap, that is, if its home does not
+    // lie after the gap and at or before where it stands. The moves, as
+    // (from, to).
+    std::vector<std::pair<std::size_t, std::size_t>>
+    shiftBack(std::size_t s, const std::vector<std::size_t>& home)
+    {
+        std::vector<std::pair<std::size_t, std::size_t>> moves;
+        state[s] = Free;
+        word[s] = none;
+        for (std::size_t j = (s + 1) % size; state[j] == Full;
+             j = (j + 1) % size) {
+            std::size_t h = home[word[j]];
+            bool stays = s <= j ? (s < h && h <= j) : (s < h || h <= j);
+            if (!stays) {
+                state[s] = Full;
+                word[s] = word[j];
+                state[j] = Free;
+                word[j] = none;
+                moves.emplace_back(j, s);
+                s = j;
+            }
+        }
+        return moves;
+    }
 };
 
 int fail(const std::string& message)
@@ -96,24 +195,213 @@ int fail(const std::string& message)
     return 1;
 }
 
+// What the command line asks for, read by options below.
+struct Options {
+    int mode = -1; // 0 linear, 1 quadratic, 2 double
+    bool random = false, trace = false, find = false, clusters = false;
+    std::string deletion;            // tombstones or shift, or empty
+    std::vector<std::string> doomed; // the words to delete by name
+    bool valid = true;
+};
+
+// The arguments after the probe sequence are keywords, each at most once,
+// in any order; after delete, every argument is a word, so that a word
+// such as "find" can be deleted too.
+Options options(int argc, char** argv)
+{
+    Options o;
+    std::string how = argc > 1 ? argv[1] : "";
+    o.mode = how == "linear"      ? 0
+             : how == "quadratic" ? 1
+             : how == "double"    ? 2
+                                  : -1;
+    bool deleting = false;
+    for (int i = 2; i < argc; i++) {
+        std::string a = argv[i];
+        if (deleting) {
+            o.doomed.push_back(a);
+            continue;
+        }
+        if ((a == "tombstones" || a == "shift") && o.deletion.empty()) {
+            o.deletion = a;
+            continue;
+        }
+        bool* flag = a == "random"     ? &o.random
+                     : a == "trace"    ? &o.trace
+                     : a == "find"     ? &o.find
+                     : a == "clusters" ? &o.clusters
+                     : a == "delete"   ? &deleting
+                                       : nullptr;
+        if (flag && !*flag)
+            *flag = true;
+        else
+            o.valid = false;
+    }
+    // Without trace, tombstones and shift mean the rounds of deletions,
+    // which measure linear probing alone and print nothing else.
+    bool rounds = !o.trace && !o.deletion.empty();
+    if (o.mode < 0 || (deleting && o.doomed.empty()) || (o.trace && o.random) ||
+        (!o.trace && (o.find || deleting)) ||
+        (rounds && (o.mode != 0 || o.random || o.clusters)) ||
+        (o.deletion == "shift" && o.mode != 0))
+        o.valid = false;
+    return o;
+}
+
+// The start of a trace line: what is done to which word, its bucket, and
+// the slots probed, in order. The word is written byte for byte, and is
+// one field of the line, since the program's words hold no blanks.
+void trace(const char* what, const std::string& word, std::size_t h,
+           const std::vector<std::size_t>& slots)
+{
+    std::printf("%s ", what);
+    std::fwrite(word.data(), 1, word.size(), stdout);
+    std::printf(" (bucket %zu): probes", h);
+    for (std::size_t k : slots)
+        std::printf(" %zu", k);
+    std::printf(", ");
+}
+
+// How a search that did not find its word ended: at a free slot, or, in a
+// sequence that holds none, back where it began.
+void traceMiss(const Table& t, const std::vector<std::size_t>& slots)
+{
+    if (t.state[slots.back()] == Free)
+        std::printf("not found, slot %zu is free\n", slots.back());
+    else
+        std::printf("not found, no free slot in its sequence\n");
+}
+
+// An insertion that took p probes, or found no free slot (p = 0) after
+// its whole sequence.
+void traceInsert(const Table& t, const std::string& word, std::size_t h,
+                 std::size_t s, std::size_t p)
+{
+    std::vector<std::size_t> slots = t.path(h, s, p > 0 ? p : t.period(s));
+    trace("insert", word, h, slots);
+    if (p > 0)
+        std::printf("in slot %zu\n", slots.back());
+    else
+        std::printf("no free slot\n");
+}
+
+// Once all words are in: deletes the words named, one copy each, in the
+// order given, then looks up the run's last word, to show what deleting
+// did to a search. Each search is traced, and what each slot becomes.
+void deleteAndFind(Table& t, const Options& o,
+                   const std::vector<std::string>& words,
+                   const std::vector<std::size_t>& home,
+                   const std::vector<std::size_t>& step)
+{
+    auto found = [&](const std::vector<std::size_t>& slots,
+                     const std::string& name) {
+        std::size_t k = slots.back();
+        return t.state[k] == Full && words[t.word[k]] == name;
+    };
+    for (const std::string& name : o.doomed) {
+        std::size_t w = static_cast<std::size_t>(
+            std::find(words.begin(), words.end(), name) - words.begin());
+        std::vector<std::size_t> slots =
+            t.search(words, name, home[w], step[w]);
+        trace("delete", name, home[w], slots);
+        if (!found(slots, name)) {
+            traceMiss(t, slots);
+            continue;
+        }
+        std::size_t s = slots.back();
+        if (o.deletion != "shift") {
+            t.state[s] = Tomb;
+            t.word[s] = none;
+            std::printf("slot %zu becomes a tombstone\n", s);
+            continue;
+        }
+        std::printf("slot %zu becomes free\n", s);
+        for (auto [from, to] : t.shiftBack(s, home)) {
+            std::printf("move ");
+            const std::string& moved = words[t.word[to]];
+            std::fwrite(moved.data(), 1, moved.size(), stdout);
+            std::printf(" (bucket %zu): from slot %zu to slot %zu, slot %zu "
+                        "becomes free\n",
+                        home[t.word[to]], from, to, from);
+        }
+    }
+    std::size_t w = words.size() - 1;
+    std::vector<std::size_t> slots =
+        t.search(words, words[w], home[w], step[w]);
+    trace("find", words[w], home[w], slots);
+    if (found(slots, words[w]))
+        std::printf("found in slot %zu\n", slots.back());
+    else
+        traceMiss(t, slots);
+}
+
+// The runs of full slots: with linear probing, the clusters that make its
+// searches long. How many there are, the longest (the first from slot 0
+// of that length) and how many runs and slots each range of lengths
+// holds; the ranges double (1, 2 to 3, 4 to 7, ...), so that a table of
+// any size takes a few lines. A run may go round the end of the table.
+void printRuns(const Table& t)
+{
+    // Start after a free slot, so that no run is cut in two; one slot at
+    // least is free.
+    std::size_t gap = 0;
+    while (t.state[gap] == Full)
+        gap++;
+    std::vector<std::size_t> runs, slots;
+    std::size_t count = 0, longest = 0, from = 0, length = 0;
+    for (std::size_t i = 1; i <= t.size; i++) {
+        std::size_t k = (gap + i) % t.size;
+        if (t.state[k] == Full) {
+            length++;
+            continue;
+        }
+        if (length == 0)
+            continue;
+        std::size_t start = (k + t.size - length) % t.size;
+        if (length > longest || (length == longest && start < from)) {
+            longest = length;
+            from = start;
+        }
+        std::size_t range = 0;
+        while (std::size_t{2} << range <= length)
+            range++;
+        if (runs.size() <= range) {
+            runs.resize(range + 1);
+            slots.resize(range + 1);
+        }
+        runs[range]++;
+        slots[range] += length;
+        count++;
+        length = 0;
+    }
+    std::printf("runs of full slots: %zu, the longest %zu long, from slot "
+                "%zu\n",
+                count, longest, from);
+    for (std::size_t r = 0; r < runs.size(); r++) {
+        std::size_t low = std::size_t{1} << r, high = 2 * low - 1;
+        if (r == 0)
+            std::printf("runs 1 long: ");
+        else
+            std::printf("runs %zu to %zu long: ", low, high);
+        std::printf("%zu, %zu slots in all\n", runs[r], slots[r]);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::string how = argc > 1 ? argv[1] : "";
-    std::string del = argc > 2 ? argv[2] : "";
-    int mode = how == "linear"      ? 0
-               : how == "quadratic" ? 1
-               : how == "double"    ? 2
-                                    : -1;
-    bool throwing = del == "random";
-    if (throwing)
-        del.clear();
-    if (mode < 0 || argc > 3 ||
-        (argc == 3 && !throwing &&
-         (mode != 0 || (del != "tombstones" && del != "shift"))))
-        return fail("usage: open linear|quadratic|double [random], or open "
-                    "linear tombstones|shift");
+    const Options o = options(argc, argv);
+    if (!o.valid)
+        return fail("usage: open linear|quadratic|double [random] "
+                    "[clusters], open linear tombstones|shift, or open "
+                    "linear|quadratic|double trace [find] [clusters] "
+                    "[tombstones|shift] [delete WORD...]");
+    const std::string how = argv[1];
+    const int mode = o.mode;
+    const bool throwing = o.random;
+    // The rounds of deletions; deleting by name is traced, after them.
+    const std::string del = o.trace ? "" : o.deletion;
 
     // The run: the size, then a word (from its trace line) and its bucket.
     std::size_t size = 0;
@@ -137,18 +425,26 @@ int main(int argc, char** argv)
     }
     if (size == 0)
         return fail("no table size in the input");
-    std::size_t n = words.size();
-    if (n == 0)
+    if (words.empty())
         return fail("no words in the input");
+    // With find, the last word is only looked up: the words put in are n.
+    std::size_t n = o.find ? words.size() - 1 : words.size();
+    if (n == 0)
+        return fail("no words to put in before the one to find");
     if (n >= size)
         return fail(std::to_string(n) + " words leave none of " +
                     std::to_string(size) + " slots free");
+    // A word is deleted from where the program's bucket for it says.
+    for (const std::string& name : o.doomed)
+        if (std::find(words.begin(), words.end(), name) == words.end())
+            return fail("cannot delete " + name +
+                        ": it is not among the words read");
 
     Table t{size, mode, std::vector<char>(size, Free),
             std::vector<std::size_t>(size, none)};
-    std::vector<std::size_t> step(n, 1);
+    std::vector<std::size_t> step(words.size(), 1);
     if (mode == 2)
-        for (std::size_t w = 0; w < n; w++) {
+        for (std::size_t w = 0; w < words.size(); w++) {
             std::size_t g = 0;
             for (char c : words[w])
                 g = (g * 37 + static_cast<unsigned char>(c)) %
@@ -271,6 +567,8 @@ int main(int argc, char** argv)
         std::size_t worst = 0;
         for (std::size_t w = 0; w < n; w++) {
             std::size_t p = insert(w);
+            if (o.trace)
+                traceInsert(t, words[w], home[w], step[w], p);
             if (p == 0)
                 return fail("no free slot in the probe sequence of " +
                             words[w] + ", word " + std::to_string(w + 1));
@@ -292,8 +590,12 @@ int main(int argc, char** argv)
                     : mode == 1 ? "Knuth's secondary clustering"
                                 : "Knuth's uniform probing",
                     knuth(a, true), knuth(a, false));
+        if (o.clusters)
+            printRuns(t);
         if (throwing)
             throws(probes / static_cast<double>(n), missed);
+        if (o.trace)
+            deleteAndFind(t, o, words, home, step);
         return 0;
     }
 
@@ -322,24 +624,8 @@ int main(int argc, char** argv)
             std::size_t s = find(w);
             t.word[s] = none;
             t.state[s] = Tomb;
-            if (del == "shift") {
-                // Each word after the gap, up to a free slot, moves back into
-                // it if its search passes the gap, that is, if its home does
-                // not lie after the gap and at or before where it stands.
-                t.state[s] = Free;
-                for (std::size_t j = (s + 1) % size; t.state[j] == Full;
-                     j = (j + 1) % size) {
-                    std::size_t h = home[t.word[j]];
-                    bool stays = s <= j ? (s < h && h <= j) : (s < h || h <= j);
-                    if (!stays) {
-                        t.state[s] = Full;
-                        t.word[s] = t.word[j];
-                        t.state[j] = Free;
-                        t.word[j] = none;
-                        s = j;
-                    }
-                }
-            }
+            if (del == "shift")
+                t.shiftBack(s, home);
         }
         for (std::size_t k = 0; k < batch; k++)
             insert((first + live + k) % n);

@@ -117,9 +117,134 @@ finding a word probes ${words#*:} slots on average" '' "$open" linear shift
     run 5 a a a a | check 'a sequence that misses a free slot' 1 '' 'open: no free slot in the probe sequence of a, word 4' "$open" quadratic
     echo x | check 'no size' 1 '' 'open: no table size in the input' "$open" linear
     run 5 | check 'no words' 1 '' 'open: no words in the input' "$open" linear
-    run 5 a | check 'no probe sequence' 1 '' 'open: usage: open linear|quadratic|double [random], or open linear tombstones|shift' "$open"
-    run 5 a | check 'deleting at random' 1 '' 'open: usage: open linear|quadratic|double [random], or open linear tombstones|shift' "$open" linear random shift
-    run 5 a | check 'tombstones for double hashing' 1 '' 'open: usage: open linear|quadratic|double [random], or open linear tombstones|shift' "$open" double tombstones
+    local usage='open: usage: open linear|quadratic|double [random] [clusters], open linear tombstones|shift, or open linear|quadratic|double trace [find] [clusters] [tombstones|shift] [delete WORD...]'
+    run 5 a | check 'no probe sequence' 1 '' "$usage" "$open"
+    run 5 a | check 'deleting at random' 1 '' "$usage" "$open" linear random shift
+    run 5 a | check 'tombstones for double hashing' 1 '' "$usage" "$open" double tombstones
+
+    # Traced: each word's bucket, the slots it probed and where it went,
+    # then a lookup of the run's last word. 13 slots: cat, act and tac all
+    # sum to 312 = 24 · 13, bucket 0. Linear probing: cat takes 0, act
+    # probes 0 and 1, tac 0, 1 and 2. Quadratic, h, h + 1, h - 1: tac
+    # probes 0, 1 and 0 - 1 → 12.
+    keep='^\(insert\|delete\|move\|find\) .*'
+    for sequence in linear:2 quadratic:12; do
+        IFS=: read -r how third <<< "$sequence"
+        run 13 cat act tac | check "traced, $how" 0 "insert cat (bucket 0): probes 0, in slot 0
+insert act (bucket 0): probes 0 1, in slot 1
+insert tac (bucket 0): probes 0 1 $third, in slot $third
+find tac (bucket 0): probes 0 1 $third, found in slot $third" '' "$open" "$how" trace
+    done
+    # Deleting act by name, linear: its search probes 0 and 1. With a
+    # tombstone in 1 (also the default), tac's search walks past it: 0, 1,
+    # 2. Shifting back: tac, of home 0, lies after the gap at 1 and its
+    # search passes it, so it moves back to 1, and 2 is free.
+    for how in '' tombstones; do
+        run 13 cat act tac | check "deleting by name, tombstones ${how:-by default}" 0 'insert cat (bucket 0): probes 0, in slot 0
+insert act (bucket 0): probes 0 1, in slot 1
+insert tac (bucket 0): probes 0 1 2, in slot 2
+delete act (bucket 0): probes 0 1, slot 1 becomes a tombstone
+find tac (bucket 0): probes 0 1 2, found in slot 2' '' "$open" linear trace $how delete act
+    done
+    run 13 cat act tac | check 'deleting by name, shifting back' 0 'insert cat (bucket 0): probes 0, in slot 0
+insert act (bucket 0): probes 0 1, in slot 1
+insert tac (bucket 0): probes 0 1 2, in slot 2
+delete act (bucket 0): probes 0 1, slot 1 becomes free
+move tac (bucket 0): from slot 2 to slot 1, slot 2 becomes free
+find tac (bucket 0): probes 0 1, found in slot 1' '' "$open" linear trace shift delete act
+    # Shifting back past a word that stays. 13 slots: h 104 → 0, j 106 → 2.
+    # h h j h fill 0, 1, 2, 3. Deleting h empties 0: the h in 1 (home 0)
+    # moves to 0; j, home 2, lies after the gap at 1 and at its own slot,
+    # and stays; the h in 3 moves to 1, and 3 is free.
+    run 13 h h j h | check 'shifting back, a word stays' 0 'insert h (bucket 0): probes 0, in slot 0
+insert h (bucket 0): probes 0 1, in slot 1
+insert j (bucket 2): probes 2, in slot 2
+insert h (bucket 0): probes 0 1 2 3, in slot 3
+delete h (bucket 0): probes 0, slot 0 becomes free
+move h (bucket 0): from slot 1 to slot 0, slot 1 becomes free
+move h (bucket 0): from slot 3 to slot 1, slot 3 becomes free
+find h (bucket 0): probes 0, found in slot 0' '' "$open" linear trace shift delete h
+    # Round the end: g 103 → 12, h → 0. g h g fill 12, 0 and 1. Deleting g
+    # empties 12: h, home 0, is after the gap (which lies before the end)
+    # and at its own slot: it stays; the g in 1, home 12, moves back to 12.
+    run 13 g h g | check 'shifting back round the end' 0 'insert g (bucket 12): probes 12, in slot 12
+insert h (bucket 0): probes 0, in slot 0
+insert g (bucket 12): probes 12 0 1, in slot 1
+delete g (bucket 12): probes 12, slot 12 becomes free
+move g (bucket 12): from slot 1 to slot 12, slot 1 becomes free
+find g (bucket 12): probes 12, found in slot 12' '' "$open" linear trace shift delete g
+    # find: the last word is only looked up. cat act tac and then act: act
+    # is found in 1; deleting it leaves a tombstone there, and a second
+    # copy is not in the table: its search walks past the tombstone and
+    # tac to the free slot 3, and so does the lookup. cat act and then
+    # tac: tac is not in, and its search stops at the free slot 2.
+    for case in 'cat act tac act::find act (bucket 0): probes 0 1, found in slot 1' \
+        'cat act tac act:act act:delete act (bucket 0): probes 0 1, slot 1 becomes a tombstone|delete act (bucket 0): probes 0 1 2 3, not found, slot 3 is free|find act (bucket 0): probes 0 1 2 3, not found, slot 3 is free' \
+        'cat act tac::find tac (bucket 0): probes 0 1 2, not found, slot 2 is free'; do
+        IFS=: read -r words doomed last <<< "$case"
+        # The words put in are all but the last.
+        inserted=$(printf '%s\n' 'insert cat (bucket 0): probes 0, in slot 0' 'insert act (bucket 0): probes 0 1, in slot 1' 'insert tac (bucket 0): probes 0 1 2, in slot 2' | head -n "$(($(wc -w <<< "$words") - 1))")
+        run 13 $words | check "finding the last word, $words${doomed:+, deleting $doomed}" 0 "$inserted
+${last//|/$'\n'}" '' "$open" linear trace find ${doomed:+delete $doomed}
+    done
+    keep=
+    # Double hashing, all of it: 7 a h o as above, a in 6, h probes 6 and
+    # 2, o 6 and 3. Deleting a leaves a tombstone in 6, which o's search
+    # walks past to 3.
+    run 7 a h o | check 'traced, double hashing' 0 "insert a (bucket 6): probes 6, in slot 6
+insert h (bucket 6): probes 6 2, in slot 2
+insert o (bucket 6): probes 6 3, in slot 3
+3 words in 7 slots: a load factor α of 0.43, by double hashing
+finding a word probes 1.67 slots on average, 2 at worst
+a miss probes 1.71 slots on average
+Knuth's uniform probing: 1.31 for a word, 1.75 for a miss
+delete a (bucket 6): probes 6, slot 6 becomes a tombstone
+find o (bucket 6): probes 6 3, found in slot 3" '' "$open" double trace delete a
+    # A lookup that never ends: c and a in 4 slots, as above, with m, 109
+    # → 1, looked up: its step is 1 + 109 mod 3 = 2, and from 1 the slots
+    # 1 and 3 come back round, both full. m is not put in: 2 words.
+    run 4 c a m | check 'a lookup with no free slot' 0 "insert c (bucket 3): probes 3, in slot 3
+insert a (bucket 1): probes 1, in slot 1
+2 words in 4 slots: a load factor α of 0.50, by double hashing
+finding a word probes 1.00 slots on average, 1 at worst
+a miss probes 1.00 slots on average
+2 misses never end: no slot of their sequence is free
+Knuth's uniform probing: 1.39 for a word, 2.00 for a miss
+find m (bucket 1): probes 1 3, not found, no free slot in its sequence" '' "$open" double trace find
+    # Traced up to the word that finds no slot, from 2 at 5 slots: 2, 3,
+    # 2 - 1 = 1, 2 + 4 → 1, 2 - 4 → 3: the whole sequence, and none free.
+    run 5 a a a a | check 'traced, a sequence that misses a free slot' 1 'insert a (bucket 2): probes 2, in slot 2
+insert a (bucket 2): probes 2 3, in slot 3
+insert a (bucket 2): probes 2 3 1, in slot 1
+insert a (bucket 2): probes 2 3 1 1 3, no free slot' 'open: no free slot in the probe sequence of a, word 4' "$open" quadratic trace
+    # The word looked up takes no slot: a b c in 2 slots leave one free.
+    for case in 'a b:' 'a b c:find'; do
+        run 2 ${case%:*} | check "no free slot, traced, ${case%:*}" 1 '' 'open: 2 words leave none of 2 slots free' "$open" linear trace ${case#*:}
+    done
+    run 13 cat act tac | check 'deleting a word never read' 1 '' 'open: cannot delete dog: it is not among the words read' "$open" linear trace delete act dog
+    run 13 cat | check 'nothing to put in' 1 '' 'open: no words to put in before the one to find' "$open" linear trace find
+    for args in 'quadratic trace shift delete a' 'linear delete a' 'linear find' 'linear trace random' 'linear trace delete' 'linear trace trace' 'linear tombstones clusters'; do
+        run 5 a | check "refused: $args" 1 '' "$usage" "$open" $args
+    done
+
+    # Runs of full slots, in ranges of lengths 1, 2 to 3, 4 to 7, ... 13
+    # slots: g 103 → 12, h 104 → 0, a 97 → 6, c 99 → 8, d 100 → 9. g h h
+    # a c d fill 12, 0, 1 (one run round the end), 6, and 8, 9.
+    keep='^runs .*'
+    run 13 g h h a c d | check 'runs round the end' 0 'runs of full slots: 3, the longest 3 long, from slot 12
+runs 1 long: 1, 1 slots in all
+runs 2 to 3 long: 2, 5 slots in all' '' "$open" linear clusters
+    # h i a b (i 105 → 1, b 98 → 7) fill 0, 1 and 6, 7: two runs of 2, the
+    # first from slot 0 named.
+    run 13 h i a b | check 'two runs as long' 0 'runs of full slots: 2, the longest 2 long, from slot 0
+runs 1 long: 0, 0 slots in all
+runs 2 to 3 long: 2, 4 slots in all' '' "$open" linear clusters
+    # probe.awk's 7 slots a b h c e: one run 6, 0, 1, 2, 3; traced too.
+    run 7 a b h c e | check 'one run of 5' 0 'runs of full slots: 1, the longest 5 long, from slot 6
+runs 1 long: 0, 0 slots in all
+runs 2 to 3 long: 0, 0 slots in all
+runs 4 to 7 long: 1, 5 slots in all' '' "$open" linear trace clusters
+    keep=
 
     # grow.cpp: doubling from 8 at the 9th and the 17th word moves 8 and 16.
     keep='.* doubling .*\|the fullest .*'
