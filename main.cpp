@@ -49,6 +49,7 @@ int myHash2(std::string s, int M)
     return static_cast<int>(r * r % M);
 }
 
+// The dialogue's own helpers, defined after main so that it reads first.
 static int askSize();
 static int noSize(const char* what = nullptr, const char* why = nullptr);
 static void dropRefusedLine();
