@@ -200,6 +200,36 @@ run 1 {a..i} | check 'a bucket of more than eight' 0 '        0-0       9 ######
 used 1 of 1 buckets; the fullest holds 9, the emptiest 9
 thrown at random: 1 of 1 buckets; the fullest would hold 9
 bucket 0 holds 9 words: a b c d e f g h ...' '' spread.awk
+# 21 buckets in 20 ranges: range r starts at bucket ceil(21 r / 20), so
+# range 0 is 0-1, since 21/20 = 1.05 rounds up to 2, and range r is r+1
+# alone after it; bucket b is in range int(20 b / 21). T 84 and U 85 are
+# 0 and 1, both range 0; a 97 → 13, range 12. The bars: 3 words make 50,
+# one makes 50/3 = 16.67, which rounds to 17. Load 4/21 = 0.19. Thrown,
+# the four numbers above leave 17, 1, 20 and 3 divided by 21.
+run 21 T U U a | check 'ranges that start rounded up, a bar rounded up' 0 '        0-1       3 ##################################################
+        2-2       0
+        3-3       0
+        4-4       0
+        5-5       0
+        6-6       0
+        7-7       0
+        8-8       0
+        9-9       0
+      10-10       0
+      11-11       0
+      12-12       0
+      13-13       1 #################
+      14-14       0
+      15-15       0
+      16-16       0
+      17-17       0
+      18-18       0
+      19-19       0
+      20-20       0
+4 words in 21 buckets: a load factor of 0.2
+used 3 of 21 buckets; the fullest holds 2, the emptiest 0
+thrown at random: 4 of 21 buckets; the fullest would hold 1
+bucket 1 holds 2 words: U U' '' spread.awk
 run 2 | check 'no words' 0 '        0-0       0
         1-1       0
 0 words in 2 buckets: a load factor of 0.0' '' spread.awk
@@ -332,7 +362,23 @@ stroke-width="1" d="M0 1V3M1 3V5M2 1V3' '' picture.awk
 # line starts at 0 words.
 run 1000 {a..d} d | check 'a column with an empty bucket' 0 '5 words in 1000 buckets: 4 used, up to bucket 100; the fullest holds 2, the emptiest 0
 stroke-width="1" d="M77 1V3M78 1V3M79 1V3M80 -1V5' '' picture.awk
+# The title is text in the SVG: <, & and > written as entities, quotes as
+# they are, and the picture is well-formed XML.
+title='x < y & z > "w" '"'v'"
+keep='<text x="450" y="28"[^>]*>.*</text>'
+run 3 a b c d | check 'a title with <, &, > and quotes' 0 '<text x="450" y="28" text-anchor="middle" font-size="20">x &lt; y &amp; z &gt; "w" '"'v'"'</text>' '' \
+    picture.awk -v "title=$title"
 keep=
+if command -v xmllint > /dev/null; then
+    cases=$((cases + 1))
+    if ! run 3 a b c d | timeout 60 "$awk" -v "title=$title" -f "$examples/picture.awk" > "$scratch/title.svg" ||
+        ! xmllint --noout "$scratch/title.svg"; then
+        echo "FAIL: $awk, picture.awk: a title with <, &, > and quotes: not well-formed XML"
+        failed=1
+    fi
+else
+    echo "examples_test: xmllint (libxml2-utils) is not installed: the SVG is not checked as XML"
+fi
 run 3 a b | check 'top too low' 1 '' 'picture.awk: top must be a whole number of at least 1, the words in the fullest bucket, not x' picture.awk -v top=x
 echo x | check 'no size' 1 '' 'picture.awk: no table size in the input' picture.awk
 run 5 | check 'no words' 1 '' 'picture.awk: no words in the input' picture.awk
