@@ -77,7 +77,8 @@ finding a word probes 1.00 slots on average' '' "$open" linear tombstones
     # 3 3 9 10 0 1 2 4 5 6: 1, 2, 1, 1, 1, 1, 1, 2 probes, 10/8, the same
     # slots.
     for words in 'a b c d l e f g h w:1.88' 'f q a b c d e g h i:1.25'; do
-        run 11 ${words%:*} | check "shifting back, ${words%:*}" 0 "8 words in 11 slots: a load factor α of 0.73
+        read -ra order <<< "${words%:*}"
+        run 11 "${order[@]}" | check "shifting back, ${words%:*}" 0 "8 words in 11 slots: a load factor α of 0.73
 a miss probes 4.27 slots on average; thrown at random, 7.22
 after 40 rounds of deleting 1 words and inserting 1 others, shifting back:
 8 words and 0 tombstones: a load of 0.73
@@ -307,7 +308,8 @@ words in bucket  buckets  at random
 # 0.496 buckets of 100, the low tail, and from 165 on a row each would not.
 # At the top, P(X ≥ 238) = 0.00485 leaves 0.485 buckets. 165 to 237 are 73
 # lengths, in 20 rows of 4: the row of 200 is 197 to 200.
-ids 100 $(for i in $(seq 200); do seq 0 99; done) | check '100 buckets, 20,000 words' 0 '20000 words in 100 buckets: a load factor of 200.0
+mapfile -t many < <(for _ in $(seq 200); do seq 0 99; done)
+ids 100 "${many[@]}" | check '100 buckets, 20,000 words' 0 '20000 words in 100 buckets: a load factor of 200.0
 words in bucket  buckets  at random
           0-164        0        0.5
         165-168        0        0.6
