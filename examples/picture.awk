@@ -39,9 +39,12 @@ function step(v,    p) {
 # The first bucket of column c.
 function first(c) { return int((c * size + cols - 1) / cols) }
 
+# A label or a title, as text in the SVG: the characters XML gives a
+# meaning to are written as entities; quotes need none outside attributes.
 function text(x, y, anchor, size, s) {
     gsub(/&/, "\\&amp;", s)
     gsub(/</, "\\&lt;", s)
+    gsub(/>/, "\\&gt;", s)
     printf "<text x=\"%d\" y=\"%d\" text-anchor=\"%s\" font-size=\"%d\">%s</text>\n",
         x, y, anchor, size, s
 }

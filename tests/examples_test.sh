@@ -28,7 +28,7 @@ failed=0 cases=0
 keep=
 # The C++ examples' cases, defined below the awk scripts' helpers.
 cxx() {
-    local open=$1 grow=$2
+    local open=$1 grow=$2 words order list gone more case args doomed last inserted
     # open.cpp, linear: 5 slots, a a (97 → 2) in slots 2 and 3, at 1 and 2
     # probes. A miss from slots 0 to 4 probes 1, 1, 3, 2, 1: 8/5. α = 0.4:
     # ½(1 + 1/0.6) = 1.33 and ½(1 + 1/0.36) = 1.89.
@@ -104,7 +104,8 @@ finding a word probes 1.00 slots on average' '' "$open" linear tombstones
     # 3 3 9 10 0 1 2 4 5 6: 1, 2, 1, 1, 1, 1, 1, 2 probes, 10/8, the same
     # slots.
     for words in 'a b c d l e f g h w:1.88' 'f q a b c d e g h i:1.25'; do
-        run 11 ${words%:*} | check "shifting back, ${words%:*}" 0 "8 words in 11 slots: a load factor α of 0.73
+        read -ra order <<< "${words%:*}"
+        run 11 "${order[@]}" | check "shifting back, ${words%:*}" 0 "8 words in 11 slots: a load factor α of 0.73
 a miss probes 4.27 slots on average; Knuth's formula gives 7.22
 after 40 rounds of deleting 1 words and inserting 1 others, shifting back:
 8 words and 0 tombstones: a load of 0.73
@@ -184,8 +185,10 @@ find g (bucket 12): probes 12, found in slot 12' '' "$open" linear trace shift d
         IFS=: read -r words doomed last <<< "$case"
         # The words put in are all but the last.
         inserted=$(printf '%s\n' 'insert cat (bucket 0): probes 0, in slot 0' 'insert act (bucket 0): probes 0 1, in slot 1' 'insert tac (bucket 0): probes 0 1 2, in slot 2' | head -n "$(($(wc -w <<< "$words") - 1))")
-        run 13 $words | check "finding the last word, $words${doomed:+, deleting $doomed}" 0 "$inserted
-${last//|/$'\n'}" '' "$open" linear trace find ${doomed:+delete $doomed}
+        read -ra list <<< "$words"
+        read -ra gone <<< "${doomed:+delete $doomed}"
+        run 13 "${list[@]}" | check "finding the last word, $words${doomed:+, deleting $doomed}" 0 "$inserted
+${last//|/$'\n'}" '' "$open" linear trace find "${gone[@]}"
     done
     keep=
     # Double hashing, all of it: 7 a h o as above, a in 6, h probes 6 and
@@ -219,12 +222,15 @@ insert a (bucket 2): probes 2 3 1, in slot 1
 insert a (bucket 2): probes 2 3 1 1 3, no free slot' 'open: no free slot in the probe sequence of a, word 4' "$open" quadratic trace
     # The word looked up takes no slot: a b c in 2 slots leave one free.
     for case in 'a b:' 'a b c:find'; do
-        run 2 ${case%:*} | check "no free slot, traced, ${case%:*}" 1 '' 'open: 2 words leave none of 2 slots free' "$open" linear trace ${case#*:}
+        read -ra list <<< "${case%:*}"
+        read -ra more <<< "${case#*:}"
+        run 2 "${list[@]}" | check "no free slot, traced, ${case%:*}" 1 '' 'open: 2 words leave none of 2 slots free' "$open" linear trace "${more[@]}"
     done
     run 13 cat act tac | check 'deleting a word never read' 1 '' 'open: cannot delete dog: it is not among the words read' "$open" linear trace delete act dog
     run 13 cat | check 'nothing to put in' 1 '' 'open: no words to put in before the one to find' "$open" linear trace find
     for args in 'quadratic trace shift delete a' 'linear delete a' 'linear find' 'linear trace random' 'linear trace delete' 'linear trace trace' 'linear tombstones clusters'; do
-        run 5 a | check "refused: $args" 1 '' "$usage" "$open" $args
+        read -ra list <<< "$args"
+        run 5 a | check "refused: $args" 1 '' "$usage" "$open" "${list[@]}"
     done
 
     # Runs of full slots, in ranges of lengths 1, 2 to 3, 4 to 7, ... 13
@@ -367,9 +373,10 @@ k = 3: 1 of 3 words not in the filter pass it, 33.33 %; predicted 9.18 %' '' "$d
     { hashes 5 a:1 b:3; hashes 5 a:2 b:3; } | check 'none to look up' 1 '' 'bloom: 2 words leave none to look up after 2' "$dir/example-bloom" 2 7
     { hashes 5 a:1 b:3; } | check 'one run' 1 '' 'bloom: two runs are needed, for h1 and h2' "$dir/example-bloom" 1 7
     { hashes 5 a:1 b:3; hashes 5 a:2 c:3; } | check 'other words' 1 '' 'bloom: run 2 has other words or another size than run 1' "$dir/example-bloom" 1 7
-    local args
+    local args list
     for args in '' 3 '0 7' '3 0'; do
-        : | check "usage: bloom $args" 1 '' 'bloom: usage: bloom N K [K...], N the words that go in, K the bits a word' "$dir/example-bloom" $args
+        read -ra list <<< "$args"
+        : | check "usage: bloom $args" 1 '' 'bloom: usage: bloom N K [K...], N the words that go in, K the bits a word' "$dir/example-bloom" "${list[@]}"
     done
 
     # cuckoo.cpp. 3 slots. x (0, 1) takes 0; y (0, 2) takes 0 and x moves
@@ -549,6 +556,36 @@ run 1 {a..i} | check 'a bucket of more than eight' 0 '        0-0       9 ######
 used 1 of 1 buckets; the fullest holds 9, the emptiest 9
 thrown at random: 1 of 1 buckets; the fullest would hold 9
 bucket 0 holds 9 words: a b c d e f g h ...' '' spread.awk
+# 21 buckets in 20 ranges: range r starts at bucket ceil(21 r / 20), so
+# range 0 is 0-1, since 21/20 = 1.05 rounds up to 2, and range r is r+1
+# alone after it; bucket b is in range int(20 b / 21). T 84 and U 85 are
+# 0 and 1, both range 0; a 97 → 13, range 12. The bars: 3 words make 50,
+# one makes 50/3 = 16.67, which rounds to 17. Load 4/21 = 0.19. Thrown,
+# the four numbers above leave 17, 1, 20 and 3 divided by 21.
+run 21 T U U a | check 'ranges that start rounded up, a bar rounded up' 0 '        0-1       3 ##################################################
+        2-2       0
+        3-3       0
+        4-4       0
+        5-5       0
+        6-6       0
+        7-7       0
+        8-8       0
+        9-9       0
+      10-10       0
+      11-11       0
+      12-12       0
+      13-13       1 #################
+      14-14       0
+      15-15       0
+      16-16       0
+      17-17       0
+      18-18       0
+      19-19       0
+      20-20       0
+4 words in 21 buckets: a load factor of 0.2
+used 3 of 21 buckets; the fullest holds 2, the emptiest 0
+thrown at random: 4 of 21 buckets; the fullest would hold 1
+bucket 1 holds 2 words: U U' '' spread.awk
 run 2 | check 'no words' 0 '        0-0       0
         1-1       0
 0 words in 2 buckets: a load factor of 0.0' '' spread.awk
@@ -626,7 +663,8 @@ words in bucket  buckets  at random
 # 0.496 buckets of 100, the low tail, and from 165 on a row each would not.
 # At the top, P(X ≥ 238) = 0.00485 leaves 0.485 buckets. 165 to 237 are 73
 # lengths, in 20 rows of 4: the row of 200 is 197 to 200.
-ids 100 $(for i in $(seq 200); do seq 0 99; done) | check '100 buckets, 20,000 words' 0 '20000 words in 100 buckets: a load factor of 200.0
+mapfile -t many < <(for _ in $(seq 200); do seq 0 99; done)
+ids 100 "${many[@]}" | check '100 buckets, 20,000 words' 0 '20000 words in 100 buckets: a load factor of 200.0
 words in bucket  buckets  at random
           0-164        0        0.5
         165-168        0        0.6
@@ -681,7 +719,23 @@ stroke-width="1" d="M0 1V3M1 3V5M2 1V3' '' picture.awk
 # line starts at 0 words.
 run 1000 {a..d} d | check 'a column with an empty bucket' 0 '5 words in 1000 buckets: 4 used, up to bucket 100; the fullest holds 2, the emptiest 0
 stroke-width="1" d="M77 1V3M78 1V3M79 1V3M80 -1V5' '' picture.awk
+# The title is text in the SVG: <, & and > written as entities, quotes as
+# they are, and the picture is well-formed XML.
+title='x < y & z > "w" '"'v'"
+keep='<text x="450" y="28"[^>]*>.*</text>'
+run 3 a b c d | check 'a title with <, &, > and quotes' 0 '<text x="450" y="28" text-anchor="middle" font-size="20">x &lt; y &amp; z &gt; "w" '"'v'"'</text>' '' \
+    picture.awk -v "title=$title"
 keep=
+if command -v xmllint > /dev/null; then
+    cases=$((cases + 1))
+    if ! run 3 a b c d | timeout 60 "$awk" -v "title=$title" -f "$examples/picture.awk" > "$scratch/title.svg" ||
+        ! xmllint --noout "$scratch/title.svg"; then
+        echo "FAIL: $awk, picture.awk: a title with <, &, > and quotes: not well-formed XML"
+        failed=1
+    fi
+else
+    echo "examples_test: xmllint (libxml2-utils) is not installed: the SVG is not checked as XML"
+fi
 run 3 a b | check 'top too low' 1 '' 'picture.awk: top must be a whole number of at least 1, the words in the fullest bucket, not x' picture.awk -v top=x
 echo x | check 'no size' 1 '' 'picture.awk: no table size in the input' picture.awk
 run 5 | check 'no words' 1 '' 'picture.awk: no words in the input' picture.awk

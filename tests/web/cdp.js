@@ -131,6 +131,7 @@ class Page {
     constructor(browser, sessionId) {
         this.browser = browser;
         this.sessionId = sessionId;
+        this.workers = []; // the sessions of the page's workers, the newest last
     }
 
     send(method, params, deadline) {
@@ -153,19 +154,62 @@ class Page {
         return r.result.value;
     }
 
+    // Waits until a JavaScript expression in the page is true, and gives its
+    // value; `what` names the wait if the deadline comes first.
+    async until(expression, what, deadline = kCallDeadline) {
+        const end = Date.now() + deadline;
+        for (;;) {
+            const value = await this.eval(expression);
+            if (value)
+                return value;
+            if (Date.now() > end)
+                throw new Error(`${what}: not seen within ${deadline} ms`);
+            await new Promise((r) => setTimeout(r, 20));
+        }
+    }
+
     // Waits until the page has drawn the program's answer to its input, and
     // has drawn more than `runs` answers since it was opened.
     async settled(runs = 0, deadline = kCallDeadline) {
-        const end = Date.now() + deadline;
-        const done = `document.documentElement.dataset.state === "idle" &&
-            Number(document.documentElement.dataset.runs) > ${runs}`;
-        for (;;) {
-            if (await this.eval(done))
+        await this.until(`document.documentElement.dataset.state === "idle" &&
+            Number(document.documentElement.dataset.runs) > ${runs}`,
+        "the page settled", deadline);
+    }
+
+    // Follows the page's dedicated workers from now on: chromium attaches
+    // each as it starts, in the order they start, and detaches it when it ends.
+    async followWorkers() {
+        this.browser.listeners.push((m) => {
+            if (m.sessionId !== this.sessionId)
                 return;
-            if (Date.now() > end)
-                throw new Error(`the page did not settle within ${deadline} ms`);
-            await new Promise((r) => setTimeout(r, 20));
-        }
+            if (m.method === "Target.attachedToTarget" && m.params.targetInfo.type === "worker")
+                this.workers.push(m.params.sessionId);
+            else if (m.method === "Target.detachedFromTarget")
+                this.workers = this.workers.filter((s) => s !== m.params.sessionId);
+        });
+        await this.send("Target.setAutoAttach",
+            { autoAttach: true, waitForDebuggerOnStart: false, flatten: true });
+    }
+
+    // Runs `hook`, a script, in the page's newest worker, with its debugger
+    // on: each `debugger` statement the hook reaches stops the worker there,
+    // and nothing it does goes on, until the test resumes it. So a run can be
+    // held still while the test looks at the page, however fast the machine.
+    // paused() must be called before what makes the worker stop.
+    async holdWorker(hook) {
+        const sessionId = this.workers[this.workers.length - 1];
+        if (!sessionId)
+            throw new Error("the page has no worker to hold");
+        const send = (method, params) => this.browser.send(method, params, sessionId);
+        await send("Debugger.enable");
+        const r = await send("Runtime.evaluate", { expression: hook });
+        if (r.exceptionDetails)
+            throw new Error("in the worker: " + (r.exceptionDetails.exception?.description ||
+                r.exceptionDetails.text));
+        return {
+            paused: (deadline) => this.browser.event("Debugger.paused", sessionId, deadline),
+            resume: () => send("Debugger.resume"),
+        };
     }
 
     async key(key, code, keyCode, text, modifiers = 0) {

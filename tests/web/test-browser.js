@@ -413,6 +413,34 @@ const runsSoFar = (tab) => tab.eval("Number(document.documentElement.dataset.run
 const setSize = (tab, size) => tab.eval(`(() => { const s = document.getElementById("size");
     s.value = ${JSON.stringify(size)}; s.dispatchEvent(new Event("input")); })()`);
 
+// Run in the page's worker, so that a run of a chosen file is under way for
+// as long as the test looks, however fast the machine: the worker stops in
+// the debugger right after it has posted how far the run is, the first time
+// after the file's first block is read. The worker posts that at most every
+// 100 ms of the run, so at that first block it first lets 100 ms of its own
+// clock pass: a run too quick to post anything posts once, at its next read.
+const kHoldRun = `(() => {
+    let held = 0;
+    const read = FileReaderSync.prototype.readAsArrayBuffer;
+    FileReaderSync.prototype.readAsArrayBuffer = function (...args) {
+        const block = read.apply(this, args);
+        if (held === 0) {
+            held = 1;
+            for (const end = performance.now() + 100; performance.now() < end;)
+                ;
+        }
+        return block;
+    };
+    const post = self.postMessage;
+    self.postMessage = function (m, ...rest) {
+        post.call(self, m, ...rest);
+        if (held === 1 && m.type === "progress") {
+            held = 2;
+            debugger;
+        }
+    };
+})()`;
+
 // The dictionary, chosen as a file, at 101 buckets and at 10007.
 async function dictionary(tab) {
     const words = fs.readFileSync(kDictionary);
@@ -421,33 +449,30 @@ async function dictionary(tab) {
     let runs = await runsSoFar(tab);
     let start = Date.now();
     let sawProgress = null;
+    const hold = await tab.holdWorker(kHoldRun);
     let p = await probed(tab, async () => {
+        const held = hold.paused(kRunDeadline);
         await chooseFile(tab, kDictionary);
+        await held;
         // Past 300 ms, the page shows how far the run is, and that the
-        // table is the one before.
-        for (let end = Date.now() + 20000; Date.now() < end;) {
-            const s = await tab.eval(`[!document.getElementById("progress").hidden,
-                document.getElementById("progress-bar").value, document.getElementById("progress-text").textContent,
-                document.getElementById("layout").classList.contains("stale"),
-                Number(document.documentElement.dataset.runs)]`);
-            if (s[0] && s[1] > 0) {
-                sawProgress = s;
-                break;
-            }
-            if (s[4] > runs)
-                break;
-            await new Promise((r) => setTimeout(r, 20));
-        }
+        // table is the one before; the run, held, cannot end before.
+        sawProgress = await tab.until(`!document.getElementById("progress").hidden &&
+            document.getElementById("progress-bar").value > 0 &&
+            [document.getElementById("progress-text").textContent,
+                document.getElementById("layout").classList.contains("stale")]`,
+        "the dictionary at 101: the progress of the run held", kRunDeadline);
+        await hold.resume();
         await tab.settled(runs, kRunDeadline);
     });
     answered("the dictionary at 101", p, Date.now() - start);
-    if (!sawProgress || !/^Running main\.cpp: [\d,]+ bytes of [\d,]+ read/.test(sawProgress[2]) || !sawProgress[3])
+    if (!/^Running main\.cpp: [\d,]+ bytes of [\d,]+ read/.test(sawProgress[0]) || !sawProgress[1])
         fail("the dictionary at 101", `no progress shown, or the old table not marked: ${sawProgress}`);
     const input101 = Buffer.concat([Buffer.from("101\n"), words]);
     await check("the dictionary at 101", tab, input101, { rows: true, runs });
     // A chain's other words, on demand.
     await tab.eval(`document.querySelector('[data-bucket="50"] [data-more]').click()`);
-    await new Promise((r) => setTimeout(r, 500));
+    await tab.until(`!document.querySelector('[data-bucket="50"] [data-more]')`,
+        "the dictionary at 101: bucket 50's other words");
     const opened = await tab.eval(`[...document.querySelectorAll('[data-bucket="50"] .chain > li .word')].map((l) => l.textContent)`);
     const want50 = expected(input101).chains.get(50);
     if (!same(opened, want50.slice(0, 1000)))
@@ -466,7 +491,8 @@ async function dictionary(tab) {
     await tab.eval(`document.querySelector("#fullest details").open = true;
         document.getElementById("show-bucket").value = "5000";
         document.querySelector("#lookup-form button").click()`);
-    await new Promise((r) => setTimeout(r, 300));
+    await tab.until(`document.querySelector("#shown [data-bucket]")`,
+        "the dictionary at 10007: a bucket shown on demand");
     const asked = await tab.eval(`[document.querySelector("#fullest details").open,
         document.querySelector("#shown [data-bucket]")?.dataset.bucket]`);
     if (!same(asked, [true, "5000"]))
@@ -478,14 +504,6 @@ async function dictionary(tab) {
     await setSize(tab, "11");
     await check("rows after the spread", tab, Buffer.concat([Buffer.from("11\n"), words]),
         { rows: true, runs });
-}
-
-async function running(tab) {
-    for (let end = Date.now() + 10000; Date.now() < end;) {
-        if (await tab.eval(`document.documentElement.dataset.state === "running"`))
-            return;
-        await new Promise((r) => setTimeout(r, 10));
-    }
 }
 
 // A million words, then a new size: neither stalls the page.
@@ -508,11 +526,13 @@ async function million(tab) {
     await check("a million words at 10007", tab, input, { rows: false, runs });
     runs = await runsSoFar(tab);
     start = Date.now();
-    // A new size while a run is under way ends it: a million words take
-    // the program seconds, far longer than the page waits for typing.
+    // A new size while a run is under way ends it: the run at 101 is held
+    // in the worker until the page ends it.
+    const hold = await tab.holdWorker(kHoldRun);
     p = await probed(tab, async () => {
+        const held = hold.paused(kRunDeadline);
         await setSize(tab, "101");
-        await running(tab);
+        await held;
         await setSize(tab, "7");
         await tab.settled(runs, kRunDeadline);
     });
@@ -641,6 +661,7 @@ async function main() {
     };
     try {
         const tab = await browser.newPage();
+        await tab.followWorkers();
         await timed("links", () => fromLinks(tab));
         await timed("typing", () => typed(tab));
         await timed("a link's size", () => linkSizes(tab));

@@ -19,7 +19,6 @@ const { Browser } = require("./cdp.js");
 const root = path.join(__dirname, "..", "..");
 const kRunDeadline = 30000;
 const kDictionary = "/usr/share/dict/words";
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 
 let page, native, axeSource;
@@ -116,14 +115,11 @@ async function sums(tab) {
 
     // Past 256 buckets, the buckets shown on demand carry the sums too.
     await open(tab, link("300", words));
-    const shown = await tab.eval(`(async () => {
-        document.getElementById("show-bucket").value = "12";
-        document.querySelector("#lookup-form button").click();
-        for (let i = 0; i < 200 && !document.querySelector("#shown .chain"); i++)
-            await new Promise((r) => setTimeout(r, 25));
-        return [...document.querySelectorAll("#shown .chain > li")].map((l) =>
-            [l.querySelector(".word").textContent, l.querySelector(".sum").lastChild.textContent]);
-    })()`);
+    await tab.eval(`document.getElementById("show-bucket").value = "12";
+        document.querySelector("#lookup-form button").click()`);
+    await tab.until(`document.querySelector("#shown .chain")`, "sums: bucket 12 shown");
+    const shown = await tab.eval(`[...document.querySelectorAll("#shown .chain > li")].map((l) =>
+        [l.querySelector(".word").textContent, l.querySelector(".sum").lastChild.textContent])`);
     // cat, act and tac: 312 = 300 + 12.
     expect("sums, a bucket shown", same(shown, [["cat", "312"], ["act", "312"], ["tac", "312"]]),
         () => `bucket 12 shows ${JSON.stringify(shown)}`);
@@ -169,15 +165,18 @@ async function steps(tab) {
     await stepShows(tab, "ArrowRight", "13", words, 4);
     await act(tab, () => tab.eval(`document.getElementById("step-back").click()`));
     await stepShows(tab, "Step back", "13", words, 3);
-    await sleep(300);
-    const said = await tab.eval(`document.getElementById("announce").textContent`);
     // Step 3 is act: 312 = 24 * 13, after cat in bucket 0.
-    expect("a step announced", said === "Step 3 of 6: act, sum 312; 312 mod 13 = 0: bucket 0, now 2 words.",
-        () => `announced "${said}"`);
-    // An arrow in a field moves the caret, not the step.
+    const step3 = "Step 3 of 6: act, sum 312; 312 mod 13 = 0: bucket 0, now 2 words.";
+    const said = await saying(tab, step3);
+    expect("a step announced", said === step3, () => `announced "${said}"`);
+    // An arrow in a field moves the caret, not the step. A step starts its
+    // run as its key is handled, before the key's dispatch returns.
     await tab.eval(`document.getElementById("words").focus()`);
+    const runs = await tab.eval("Number(document.documentElement.dataset.runs)");
     await tab.key("ArrowLeft", "ArrowLeft", 37);
-    await sleep(400);
+    const still = await tab.eval(`[document.documentElement.dataset.state,
+        Number(document.documentElement.dataset.runs) - ${runs}]`);
+    expect("ArrowLeft in the words box", same(still, ["idle", 0]), () => `then the page is ${JSON.stringify(still)}`);
     await stepShows(tab, "ArrowLeft in the words box", "13", words, 3);
     // From the whole table, a step back goes to the last word but one.
     await open(tab, link("13", words));
@@ -302,32 +301,43 @@ async function textScales(tab, browser) {
             () => `${s}: ${plain[s]} px became ${large[s]} px`);
 }
 
+// How many sentences the page has said, and a wait for one more than that.
+const announcedSoFar = (tab) => tab.eval("Number(document.documentElement.dataset.announced || 0)");
+const announcedAfter = (tab, n, what) =>
+    tab.until(`Number(document.documentElement.dataset.announced || 0) > ${n}`, what);
+// Waits for the live region to say `text`, and gives what it says then, at
+// the deadline if it never does; the check after it says what was said.
+async function saying(tab, text) {
+    const now = `document.getElementById("announce").textContent`;
+    await tab.until(`${now} === ${JSON.stringify(text)}`, "").catch(() => {});
+    return tab.eval(now);
+}
+
 // The announcements of one live region: once a run has finished and the
 // page is quiet, and what "Show bucket" shows.
 async function announcements(tab) {
     await open(tab, link("10", "cat"));
-    await sleep(900);
-    const count = () => tab.eval("Number(document.documentElement.dataset.announced || 0)");
+    await announcedAfter(tab, 0, "the first table announced");
     const said = () => tab.eval(`document.getElementById("announce").textContent`);
-    let before = await count();
+    let before = await announcedSoFar(tab);
     await tab.eval("(() => { const w = document.getElementById('words'); w.focus(); w.setSelectionRange(3, 3); })()");
-    for (const ch of " hello") {
-        await tab.type(ch);
-        await sleep(200);
-    }
-    await tab.settled(0);
-    await sleep(1200);
-    let n = (await count()) - before;
+    // Each letter's run is drawn before the next letter comes, as a person
+    // types; the page says a sentence only once it has been quiet for 700 ms
+    // after a run, and the next letter follows a run's end by a few ms.
+    for (const ch of " hello")
+        await act(tab, () => tab.type(ch));
+    await announcedAfter(tab, before, "a word typed announced");
+    let n = (await announcedSoFar(tab)) - before;
     let text = await said();
     // hello: 104 + 101 + 108 + 108 + 111 = 532, bucket 2.
     expect("one announcement for a word typed", n === 1 && text.includes("532 mod 10 = 2"),
         () => `${n} announcements, the last "${text}"`);
-    before = await count();
-    for (const ch of " ab") {
+    before = await announcedSoFar(tab);
+    for (const [i, ch] of [..." ab"].entries()) {
         await tab.type(ch);
-        await sleep(1500);
+        await announcedAfter(tab, before + i, `an announcement each finished run: run ${i + 1}`);
     }
-    n = (await count()) - before;
+    n = (await announcedSoFar(tab)) - before;
     expect("an announcement each finished run", n === 3, () => `${n} announcements for 3 runs`);
     const live = await tab.eval(`[...document.querySelectorAll("[aria-live], [role=status], [role=alert], [role=log]")].map((e) => e.id)`);
     expect("one live region", same(live, ["announce"]), () => `live regions ${JSON.stringify(live)}`);
@@ -336,13 +346,13 @@ async function announcements(tab) {
     await tab.eval(`(() => {
         document.getElementById("show-bucket").value = "12";
         document.querySelector("#lookup-form button").click(); })()`);
-    await sleep(400);
-    text = await said();
-    expect("Show bucket announced", text === "Bucket 12 holds 2 words: cat, act.", () => `announced "${text}"`);
+    const bucket12 = "Bucket 12 holds 2 words: cat, act.";
+    text = await saying(tab, bucket12);
+    expect("Show bucket announced", text === bucket12, () => `announced "${text}"`);
+    // A bucket refused is marked as the button's click is handled.
     await tab.eval(`(() => {
         document.getElementById("show-bucket").value = "300";
         document.querySelector("#lookup-form button").click(); })()`);
-    await sleep(400);
     const tied = await tab.eval(`(() => { const b = document.getElementById("show-bucket");
         return [b.getAttribute("aria-invalid"), b.getAttribute("aria-describedby").split(" ").map((i) => document.getElementById(i).textContent)]; })()`);
     expect("a bucket not in the table", same(tied, ["true", ["The buckets are 0 to 299."]]),
@@ -492,13 +502,15 @@ async function enter(tab, file) {
     const runs = await tab.eval("Number(document.documentElement.dataset.runs)");
     await choose(tab, file);
     await tab.settled(runs);
-    await tab.eval("window.stillHere = true");
+    // A form sent would load another page: its submit event, fired as the
+    // key is handled, is seen here last, after the page's own handlers.
+    await tab.eval(`window.stillHere = true; window.sent = 0;
+        window.addEventListener("submit", (e) => { if (!e.defaultPrevented) window.sent++; })`);
     for (const id of ["size", "show-bucket", "file"]) {
         await tab.eval(`document.getElementById(${JSON.stringify(id)}).focus()`);
         await tab.key("Enter", "Enter", 13, "\r");
-        await sleep(300);
         await tab.settled(0);
-        const state = await tab.eval(`[window.stillHere === true, document.getElementById("file").files.length,
+        const state = await tab.eval(`[window.stillHere === true && window.sent === 0, document.getElementById("file").files.length,
             (/\\d+ words? in \\d+ buckets?/.exec(document.getElementById("summary").textContent) || [""])[0]]`);
         expect(`Enter in #${id}`, same(state, [true, 1, "4 words in 13 buckets"]), () => `then ${JSON.stringify(state)}`);
     }
@@ -542,7 +554,7 @@ async function saved(tab, id) {
         const a = document.getElementById(${JSON.stringify(id)});
         const before = a.dataset.saved;
         a.click();
-        for (let i = 0; i < 200 && a.dataset.saved === before; i++)
+        for (const end = Date.now() + 20000; a.dataset.saved === before && Date.now() < end;)
             await new Promise((r) => setTimeout(r, 25));
         return (await fetch(a.href)).text();
     })()`);
@@ -588,7 +600,8 @@ async function axe(browser, file) {
         ["a step", 1280, 720, link("13", "cat act tac", "&step=2"), null],
         ["presenting", 1280, 720, link("13", "cat act tac dog", "&present=1"), null],
         ["300 buckets, a bucket shown", 1280, 720, link("300", "cat act"),
-            `document.getElementById("show-bucket").value = "12"; document.querySelector("#lookup-form button").click()`],
+            `document.getElementById("show-bucket").value = "12"; document.querySelector("#lookup-form button").click()`,
+            `document.querySelector("#shown [data-bucket]")`],
         ["a bucket not in the table", 1280, 720, link("300", "cat act"),
             `document.getElementById("show-bucket").value = "x"; document.querySelector("#lookup-form button").click()`],
         ["a chart", 1280, 720, link("3000", "cat act zz"), null],
@@ -597,7 +610,7 @@ async function axe(browser, file) {
         ["a file chosen", 1280, 720, link("13", ""), "file"],
     ];
     const tab = await browser.newPage(1280, 720);
-    for (const [name, w, h, address, then] of states) {
+    for (const [name, w, h, address, then, shown] of states) {
         await resize(tab, w, h);
         await open(tab, address);
         if (then === "file") {
@@ -606,7 +619,8 @@ async function axe(browser, file) {
             await tab.settled(runs);
         } else if (then)
             await tab.eval(then);
-        await sleep(200);
+        if (shown)
+            await tab.until(shown, `axe-core, ${name}`);
         await tab.eval(axeSource + "\n;0");
         const found = await tab.eval(`axe.run(document, { resultTypes: ["violations"] }).then((r) =>
             r.violations.map((v) => v.id + ": " + v.nodes.map((n) => n.target.join(" ")).join(", ")))`, 60000);
