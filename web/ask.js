@@ -162,6 +162,7 @@ function challengeLink() {
 function askDraw(table) {
     const box = $("ask");
     box.hidden = !asking;
+    document.documentElement.classList.toggle("hide-sums", !!asking && asking.hideSums);
     if (!asking) {
         $("buckets").classList.remove("clickable");
         return;

@@ -230,6 +230,11 @@ async function retry(tab) {
 // is said, until the learner gives its bucket; the codes are on demand.
 async function hiddenSums(tab) {
     // zebra: 122 + 101 + 98 + 114 + 97 = 532 = 40 * 13 + 12, bucket 12.
+    // After cat (312, bucket 0), the anagram act: cat's sum drawn beside it
+    // would give act's away.
+    await open(tab, link("13", "cat act", "&ask=1&hide=sums&step=1"));
+    const drawn = await tab.eval(`[...document.querySelectorAll("#buckets .sum")].filter((e) => e.offsetParent).length`);
+    expect("no sum drawn with hide=sums", drawn === 0, () => `${drawn} sums drawn beside the words in`);
     await open(tab, link("13", "zebra cat", "&ask=1&hide=sums"));
     await said(tab, 0, "the question");
     const shown = await tab.eval(`[document.body.innerText, document.getElementById("announce").textContent,
