@@ -97,15 +97,15 @@ function showQuestion() {
     $("ask-next").hidden = true;
     $("ask-end").hidden = true;
     $("ask-form").hidden = false;
+    $("ask-note").hidden = true;
     fieldError(field, $("ask-error"), null);
     const head = `Word ${o.index + 1} of ${o.of}: `;
     if (o.kind === null) {
         // Stepped back to a word already answered.
-        $("ask-question").textContent = head + `the questions about ${n.word} are answered.`;
-        $("ask-form").hidden = true;
+        note(head + `the questions about ${n.word} are answered.`);
         $("ask-next").hidden = false;
         box.classList.add("answered");
-        asking.said = $("ask-question").textContent;
+        asking.said = $("ask-note").textContent;
         return;
     }
     const q = askKind().questions[o.kind];
@@ -127,19 +127,25 @@ function showQuestion() {
     asking.said = $("ask-question").textContent;
 }
 
-function showEnd(table) {
+// A sentence in place of the question.
+function note(text) {
     $("ask-form").hidden = true;
+    $("ask-note").hidden = false;
+    $("ask-note").textContent = text;
+}
+
+function showEnd(table) {
     $("ask-verdict").hidden = true;
     $("ask-next").hidden = true;
     $("buckets").classList.remove("clickable");
     const end = $("ask-end");
     if (!table.size || table.size > kRowsUpTo) {
-        $("ask-question").textContent = table.size ? "Questions are asked where the rows are drawn, " +
-            `up to ${kRowsUpTo} buckets.` : "Questions wait for a table.";
+        note(table.size ? "Questions are asked where the rows are drawn, " +
+            `up to ${kRowsUpTo} buckets.` : "Questions wait for a table.");
         end.hidden = true;
         return;
     }
-    $("ask-question").textContent = "The end of the words asked.";
+    note("The end of the words asked.");
     end.hidden = presenting() || !asking.answered;
     $("ask-copy").value = copyText(challengeLink(), asking.right, asking.answered, asking.log);
     if (!asking.endSaid && asking.answered) {
@@ -288,6 +294,12 @@ $("ask-next").addEventListener("click", () => {
     goOn();
 });
 $("ask-reveal").addEventListener("click", reveal);
+$("ask-again").addEventListener("click", () => {
+    askRestart();
+    asking.focus = true;
+    stepAsked = true;
+    run();
+});
 
 // A click on a bucket's row answers a question about a bucket.
 $("buckets").addEventListener("click", (e) => {

@@ -180,8 +180,9 @@ async function everyAnswer(tab) {
             s = await goOn(tab);
         }
     }
-    expect("the end", s.end && s.said.includes(`${right} of ${answered} right`),
-        () => `at the end, shown ${s.end}, announced "${s.said}"`);
+    const note = await tab.eval(`document.getElementById("ask-note").textContent`);
+    expect("the end", s.end && s.said.includes(`${right} of ${answered} right`) &&
+        note === "The end of the words asked.", () => `at the end, shown ${s.end}, "${note}", announced "${s.said}"`);
     const copy = await tab.eval(`document.getElementById("ask-copy").value`);
     const wantLink = url("?" + new URLSearchParams({ size, words, ask: "sum" }));
     expect("the line to copy", copy === `simple-hash challenge ${wantLink} : ${right} of ${answered} right; ` +
@@ -190,6 +191,12 @@ async function everyAnswer(tab) {
     const rows = await tab.eval(kRows);
     expect("the table at the end", same(rows, Array.from({ length: 13 }, (_, b) =>
         want.filter((t) => t.id === b).map((t) => t.word))), () => JSON.stringify(rows));
+    // Start again: the first word, and no score.
+    await tab.eval(`document.getElementById("ask-again").click()`);
+    await tab.settled(s.runs);
+    s = await state(tab);
+    expect("start again", s.word === "cat" && s.ask === "sum" && s.score === "0/0" && s.where === "Step 0 of 10",
+        () => JSON.stringify(s));
 }
 
 // A retry may be right, but only the first try counts; the steps wait
@@ -224,6 +231,14 @@ async function retry(tab) {
     await until(tab, `Number(document.documentElement.dataset.verdicts || 0) > ${before}`, "a clicked verdict");
     s = await state(tab);
     expect("a click on a bucket", s.right && s.score === "2/3", () => `${s.score}, "${s.verdict}"`);
+    // Back a step, cat's answers stand, and a second look changes no score.
+    const runs = s.runs;
+    await tab.eval(`document.getElementById("step-back").click()`);
+    await tab.settled(runs);
+    const back = await tab.eval(`[document.getElementById("ask-note").textContent,
+        document.getElementById("ask-score").dataset.score]`);
+    expect("back to a word answered", same(back, ["Word 1 of 2: the questions about cat are answered.", "2/3"]),
+        () => JSON.stringify(back));
 }
 
 // Hidden sums: the word asked has no sum anywhere on the page, nor in what
