@@ -22,11 +22,12 @@ function questionsFor(next) {
 }
 
 // The output the worker holds back while a word is asked about: from its
-// trace line when the sum is hidden or asked, else from its result line.
+// trace line when the sum is hidden or asked, or is the hash of 31's h,
+// the bucket itself; else from its result line.
 function askHold() {
     if (!asking || step === null || step >= asking.first)
         return null;
-    return asking.hideSums || asking.asked.includes("sum") ? "trace" : "result";
+    return asking.hideSums || asking.asked.includes("sum") || mainProgram() === "31" ? "trace" : "result";
 }
 
 // Steps on past a word only once its questions are answered.
@@ -113,7 +114,9 @@ function showQuestion() {
     // The sum, where it is the learner's to use: given unless hidden, or
     // once their own sum has been answered.
     let hint = "";
-    if (o.kind !== "sum" && mainProgram() !== "31" && (!asking.hideSums || done.has("sum")))
+    if (mainProgram() === "31")
+        hint = ` By the hash of 31: from h = 0, h = (h \u00b7 31 + c) mod ${o.size} at each byte c.`;
+    else if (o.kind !== "sum" && (!asking.hideSums || done.has("sum")))
         hint = ` Its character sum is ${n.sum}; the table has ${plural(o.size, "bucket", "buckets")}.`;
     else if (o.kind === "sum" || asking.hideSums)
         hint = " Add up its character codes: the table of codes is below.";

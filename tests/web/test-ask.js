@@ -264,6 +264,22 @@ async function hiddenSums(tab) {
     expect("the bucket from hidden sums", s.right && s.verdict.includes("Your word hashed to 12"), () => s.verdict);
 }
 
+// The hash of 31 prints h, the bucket itself, in the trace line: that line
+// waits too. By hand at 13: cat is 99 mod 13 = 8, (8 * 31 + 97) mod 13 =
+// 345 mod 13 = 7, (7 * 31 + 116) mod 13 = 333 mod 13 = 8; act is 97 mod 13
+// = 6, (6 * 31 + 99) mod 13 = 285 mod 13 = 12, (12 * 31 + 116) mod 13 =
+// 488 mod 13 = 7.
+async function hash31(tab) {
+    await open(tab, link("13", "cat act", "&hash=31&ask=bucket"));
+    const out = await tab.eval(`document.getElementById("stdout").textContent`);
+    expect("the hash of 31: no trace line of the word asked", !out.includes("character sum of cat"), () => out);
+    let s = await answer(tab, "8");
+    expect("the hash of 31: cat", s.right && s.verdict.includes("Your word hashed to 8"), () => s.verdict);
+    await goOn(tab);
+    s = await answer(tab, "7");
+    expect("the hash of 31: act", s.right && s.score === "2/2", () => `${s.score}, "${s.verdict}"`);
+}
+
 // Presenting: the room is asked, Space shows the program's answer, Page
 // Down steps on, and no score is kept.
 async function presenting(tab) {
@@ -341,6 +357,7 @@ async function main() {
         await everyAnswer(tab);
         await retry(tab);
         await hiddenSums(tab);
+        await hash31(tab);
         await presenting(tab);
         await control(tab);
         await axe(browser);
