@@ -320,6 +320,21 @@ async function control(tab) {
         () => `${JSON.stringify(s)}, the link ${href}`);
 }
 
+// The workbook's links to challenges open the page asking, about the
+// first of the link's words.
+async function workbookLinks(tab) {
+    const text = fs.readFileSync(path.join(__dirname, "..", "..", "WORKBOOK.md"), "utf8");
+    const links = [...text.matchAll(/\]\(build-web\/index\.html(\?[^)]*)\)/g)].map((m) => m[1]);
+    expect("the workbook's challenges", links.length >= 3, () => `${links.length} links to the page`);
+    for (const query of links) {
+        await open(tab, url(query));
+        const s = await state(tab);
+        const first = new URLSearchParams(query).get("words").split(" ")[0];
+        expect(`the workbook's ${query}`, s.open && s.word === first && s.where.startsWith("Step 0 of "),
+            () => JSON.stringify(s));
+    }
+}
+
 // axe-core in the asking states.
 async function axe(browser) {
     const states = [
@@ -360,6 +375,7 @@ async function main() {
         await hash31(tab);
         await presenting(tab);
         await control(tab);
+        await workbookLinks(tab);
         await axe(browser);
         for (const e of tab.errors)
             expect("the page", false, () => "threw " + e);
