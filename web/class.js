@@ -99,9 +99,6 @@ function announceRun(table) {
         said.push("No table: the program has not taken a size.");
     else if (step !== null)
         said.push(stepSentence(table));
-    const asked = askSaid();
-    if (asked)
-        said.push(asked);
     else {
         said.push(plural(table.words, "word", "words") + " in " +
             plural(table.size, "bucket", "buckets") + ".");
@@ -110,6 +107,9 @@ function announceRun(table) {
                 `${table.last.sum}; ` + formula(table, table.last).textContent +
                 `: bucket ${table.last.id}.`);
     }
+    const asked = askSaid();
+    if (asked)
+        said.push(asked);
     announce(said.join(" "), stepAsked ? 100 : 700);
     stepAsked = false;
 }
