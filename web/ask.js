@@ -99,6 +99,8 @@ function showQuestion() {
     $("ask-end").hidden = true;
     $("ask-form").hidden = false;
     $("ask-note").hidden = true;
+    $("ask-score").hidden = false;
+    $("ask-codes").hidden = false;
     fieldError(field, $("ask-error"), null);
     const head = `Word ${o.index + 1} of ${o.of}: `;
     if (o.kind === null) {
@@ -142,7 +144,11 @@ function showEnd(table) {
     $("ask-next").hidden = true;
     $("buckets").classList.remove("clickable");
     const end = $("ask-end");
-    if (!table.size || table.size > kRowsUpTo) {
+    // Where nothing can be asked, no score and no codes either.
+    const none = !table.size || table.size > kRowsUpTo;
+    $("ask-score").hidden = none;
+    $("ask-codes").hidden = none || !asking.codes.size;
+    if (none) {
         note(table.size ? "Questions are asked where the rows are drawn, " +
             `up to ${kRowsUpTo} buckets.` : "Questions wait for a table.");
         end.hidden = true;

@@ -345,9 +345,14 @@ async function axe(browser) {
             `document.getElementById("ask-field").value = "0"; document.getElementById("ask-form").requestSubmit();
              document.getElementById("ask-next").click()`],
         ["presenting a question", link("13", "cat act", "&ask=1&present=1"), null],
+        ["both hashes, a question", link("13", "cat act tac", "&ask=sum&hash=both&step=1"), null],
+        ["300 buckets, nothing asked", link("300", "cat act", "&ask=1"), null],
+        ["320 px wide, a question", link("13", "cat act", "&ask=1&hide=sums"), null, 320],
     ];
     const tab = await browser.newPage(1280, 720);
-    for (const [name, address, then] of states) {
+    for (const [name, address, then, width = 1280] of states) {
+        await tab.send("Emulation.setDeviceMetricsOverride", { width, height: width === 1280 ? 720 : 640,
+            deviceScaleFactor: 1, mobile: false });
         await open(tab, address);
         if (then) {
             const runs = (await state(tab)).runs;
