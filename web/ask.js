@@ -126,10 +126,18 @@ function showQuestion() {
     field.value = "";
     field.dataset.ask = o.kind;
     field.dataset.word = n.word;
-    $("buckets").classList.toggle("clickable", q.click === "bucket");
+    clicks(q.click);
     asking.codes.set(o.index, { word: n.word, bytes: n.bytes, length: n.length });
     drawCodes();
     asking.said = $("ask-question").textContent;
+}
+
+// What a click answers with: the attribute of the rows or slots drawn.
+function clicks(attribute) {
+    if (attribute)
+        $("table").dataset.clicks = attribute;
+    else
+        delete $("table").dataset.clicks;
 }
 
 // A sentence in place of the question.
@@ -142,7 +150,7 @@ function note(text) {
 function showEnd(table) {
     $("ask-verdict").hidden = true;
     $("ask-next").hidden = true;
-    $("buckets").classList.remove("clickable");
+    clicks(null);
     const end = $("ask-end");
     // Where nothing can be asked, no score and no codes either.
     const none = !table.size || table.size > kRowsUpTo;
@@ -179,7 +187,7 @@ function askDraw(table) {
     box.hidden = !asking;
     document.documentElement.classList.toggle("hide-sums", !!asking && asking.hideSums);
     if (!asking) {
-        $("buckets").classList.remove("clickable");
+        clicks(null);
         return;
     }
     const n = table.next;
@@ -310,15 +318,18 @@ $("ask-again").addEventListener("click", () => {
     run();
 });
 
-// A click on a bucket's row answers a question about a bucket.
-$("buckets").addEventListener("click", (e) => {
+// A click on a bucket's row answers a question about a bucket, and on a
+// slot one about a slot: whatever the question's `click` names.
+$("table").addEventListener("click", (e) => {
     const o = asking && asking.open;
-    if (!o || o.kind === null || e.target.closest("button, a, summary"))
+    const attribute = o && o.kind !== null && askKind().questions[o.kind].click;
+    if (!attribute || e.target.closest("button, a, summary, input, form"))
         return;
-    const row = e.target.closest("[data-bucket]");
-    if (row && askKind().questions[o.kind].click === "bucket") {
-        $("ask-field").value = row.dataset.bucket;
-        answer(row.dataset.bucket);
+    const drawn = e.target.closest(`[data-${attribute}]`);
+    if (drawn && !drawn.closest("#ask")) {
+        const value = drawn.getAttribute(`data-${attribute}`);
+        $("ask-field").value = value;
+        answer(value);
     }
 });
 

@@ -13,7 +13,10 @@
 // where the answer comes from, in the program's numbers. `click` names the
 // attribute of what a click answers with ([data-bucket], [data-slot]).
 // `plain` is what ?ask=1 asks. Another kind of table adds itself to
-// kAskTables with its own questions (a slot, the slots it probes).
+// kAskTables with its own questions (a slot, the slots it probes), whose
+// figures its worker puts in the run's `next` beside the chained table's
+// (word, id, sum, comparisons, already, before, bytes, length, trace,
+// result); &table=NAME asks them.
 const kAskTables = {
     chained: {
         plain: ["bucket", "comparisons"],
