@@ -56,8 +56,8 @@ const kAskTables = {
 };
 
 const kFirstAsked = 20;
-// The most words a link may ask about: the output pane holds the first 200
-// lines, two a word.
+// The most words a link may ask about: a challenge is a lesson's few
+// minutes, and a link should not ask its way through a word list.
 const kMostAsked = 90;
 
 // What a link asks: ?ask=1 the table's plain questions; ?ask=sum the sum

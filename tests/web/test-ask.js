@@ -157,9 +157,9 @@ async function everyAnswer(tab) {
             () => `before word ${i + 1}'s answer the output holds ${results} result and ${traces} trace lines`);
         const saving = await tab.eval(`!!document.querySelector("#output-note a[download]")`);
         expect("the output not saved before the answer", !saving, () => `a save link while ${w.word} is asked`);
-        expect("the question announced", s.said.includes(s.question),
-            () => `announced "${s.said}" for the question "${s.question}"`);
         for (const [k, ask] of ["sum", "bucket", "comparisons"].entries()) {
+            expect("the question announced", s.said.includes(s.question),
+                () => `announced "${s.said}" for the question "${s.question}"`);
             expect("the question asked", s.open && s.ask === ask && s.word === w.word,
                 () => `asked ${s.ask} of ${s.word}, not ${ask} of ${w.word}`);
             const figure = w.figures[ask];
@@ -177,7 +177,11 @@ async function everyAnswer(tab) {
                     () => `the verdict "${s.verdict}" leaves out "${ask === "sum" ? w.trace : w.result}"`);
             expect("the verdict announced", s.said === s.verdict, () => `announced "${s.said}" for "${s.verdict}"`);
             expect("the score", s.score === `${right}/${answered}`, () => `data-score ${s.score}, not ${right}/${answered}`);
+            const saidBefore = s.announced;
             s = await goOn(tab);
+            // Between the verdict and the next question, nothing else is said.
+            expect("each announced once", s.announced === saidBefore + 1,
+                () => `${s.announced - saidBefore} announcements from the verdict to the next question`);
         }
     }
     const note = await tab.eval(`document.getElementById("ask-note").textContent`);
