@@ -298,6 +298,8 @@ function goOn() {
 
 $("ask-form").addEventListener("submit", (e) => {
     e.preventDefault();
+    if (!asking)
+        return;
     asking.focus = true;
     const o = asking.open;
     // Enter again on the answer given goes on; a new answer is a retry.
@@ -307,11 +309,15 @@ $("ask-form").addEventListener("submit", (e) => {
         answer($("ask-field").value);
 });
 $("ask-next").addEventListener("click", () => {
+    if (!asking)
+        return;
     asking.focus = true;
     goOn();
 });
 $("ask-reveal").addEventListener("click", reveal);
 $("ask-again").addEventListener("click", () => {
+    if (!asking)
+        return;
     askRestart();
     asking.focus = true;
     stepAsked = true;
