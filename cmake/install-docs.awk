@@ -96,6 +96,9 @@ function markdown(    i, n, lines, title) {
     if (!title)
         print note "\n"
     for (i = 1; i < n; i++) {
+        # The built page is installed beside the docs.
+        if (lines[i] !~ /^\$ /)
+            lines[i] = replace(lines[i], "](build-web/index.html", "](index.html")
         print (lines[i] ~ /^\$ / ? command(lines[i]) : spans(lines[i]))
         if (i == 1 && title)
             print "\n" note

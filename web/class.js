@@ -88,6 +88,7 @@ function inputChanged() {
     clearTimeout(announceTimer);
     linkError = null;
     step = null;
+    askRestart();
 }
 
 function announceRun(table) {
@@ -106,6 +107,9 @@ function announceRun(table) {
                 `${table.last.sum}; ` + formula(table, table.last).textContent +
                 `: bucket ${table.last.id}.`);
     }
+    const asked = askSaid();
+    if (asked)
+        said.push(asked);
     announce(said.join(" "), stepAsked ? 100 : 700);
     stepAsked = false;
 }
@@ -138,8 +142,8 @@ function drawSteps(table) {
     $("steps").hidden = !ready;
     const set = (id, off) => $(id).setAttribute("aria-disabled", String(off));
     set("step-back", !ready || table.words === 0);
-    set("step-forward", !ready || !stepping || table.words === table.turns);
-    set("step-all", !stepping);
+    set("step-forward", !ready || !stepping || table.words === table.turns || askHolds(table.words + 1));
+    set("step-all", !stepping || askHolds(Infinity));
     $("step-where").textContent = !ready ? "" : stepping ? `Step ${table.words} of ${table.turns}` :
         `All ${plural(table.turns, "word", "words")}`;
     const turn = $("step-turn");
@@ -164,7 +168,7 @@ function goToStep(n) {
     if (!lastTable || !lastTable.size)
         return;
     const to = Math.max(0, Math.min(n, lastTable.turns));
-    if (to === step)
+    if (to === step || askHolds(to))
         return;
     step = to;
     stepAsked = true;
@@ -172,7 +176,7 @@ function goToStep(n) {
 }
 
 function allWords() {
-    if (step === null)
+    if (step === null || askHolds(Infinity))
         return;
     step = null;
     stepAsked = true;
@@ -240,6 +244,7 @@ function drawClass(table) {
     if (step !== null)
         step = table.words;
     markFields(table);
+    askDraw(table);
     drawSteps(table);
     drawExport(table);
     updateLink(table);

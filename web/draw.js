@@ -241,7 +241,9 @@ function drawOutput(table) {
         shown = [...table.head,
             `\u2026 ${hidden.toLocaleString("en")} more lines \u2026`, ...table.tail];
     }
-    if (hidden > 0 || table.cut)
+    if (table.heldBack)
+        note = "the lines of the word asked about, and those after, wait for your answer; " + note;
+    else if (hidden > 0 || table.cut)
         note = `${plural(table.bytes, "byte", "bytes")} in ` +
             `${table.lines.toLocaleString("en")} lines, cut in the middle; ` + note;
     // A line a block, each but the last with its newline, so that the text
@@ -254,7 +256,8 @@ function drawOutput(table) {
     const noteBox = $("output-note");
     noteBox.replaceChildren(note.charAt(0).toUpperCase() + note.slice(1), " ",
         savedUrl ? el("a", { href: savedUrl, download: "simple-hash-output.txt" }, "Save all of it.")
-            : "It is too long to keep here for saving.");
+            : table.heldBack ? "It can be saved once the words asked about are answered."
+                : "It is too long to keep here for saving.");
 }
 
 function drawMessages(table) {

@@ -192,8 +192,9 @@ function linkFields(search) {
 
 // The link the page offers: the size as the program read it, the words and
 // the rest while the link stays within `limit` characters; longer, the size
-// alone, or the choices alone.
-function shareLink({ size, words, hash, step, file }, limit) {
+// alone, or the choices alone. `more` holds other fields, [name, value],
+// such as what a challenge asks, kept with the words.
+function shareLink({ size, words, hash, step, file, more = [] }, limit) {
     const q = new URLSearchParams();
     if (size !== "")
         q.set("size", size);
@@ -204,6 +205,8 @@ function shareLink({ size, words, hash, step, file }, limit) {
         q.set("words", words);
     if (step !== null)
         q.set("step", String(step));
+    for (const [name, value] of more)
+        q.set(name, value);
     const full = "?" + q.toString();
     if (file)
         return { href: sizeOnly.length <= limit ? sizeOnly : "?", kind: "file" };

@@ -10,7 +10,7 @@ function runMessage() {
         sizeLine: sizeBox.value + "\n",
         words: chosenFile ? null : encoder.encode(wordsBox.value + "\n"),
         file: chosenFile,
-        limits: { ...kLimits, turns: stepLimit() },
+        limits: { ...kLimits, turns: stepLimit(), hold: askHold() },
     };
 }
 

@@ -75,8 +75,9 @@ const numberAt = (b, from, to) => {
 // The program's turns, read from its lines as examples/table.awk reads
 // them: the announcement gives the size, each trace line a word and its
 // number, the result line after it that word's bucket. turn(id, word, sum)
-// gets the word's bytes (a view valid until it returns) and the number's.
-function TurnReader(turn, size, other) {
+// gets the word's bytes (a view valid until it returns) and the number's;
+// traced(), if given, is called at each trace line.
+function TurnReader(turn, size, other, traced) {
     let word = new Uint8Array(256);
     let wordLength = -1; // -1: no trace line waits for its result
     let sum = null;
@@ -100,6 +101,8 @@ function TurnReader(turn, size, other) {
             wordLength = wordEnd - wordStart;
             sum = digitsEnd - d < 16 ? String(numberAt(b, d, digitsEnd))
                 : String.fromCharCode.apply(null, b.subarray(d, digitsEnd));
+            if (traced)
+                traced();
         } else if (bytesAt(b, 0, kResult)) {
             let ok = n > kResult.length;
             for (let i = kResult.length; ok && i < n; i++)
@@ -149,6 +152,12 @@ function TableReader(limits) {
     // the first limits.turns while the page steps through them.
     const table = { size: 0, words: 0, turns: 0, lastUsed: null, lines: 0, bytes: 0, cut: false, last: null };
     let lastId = -1;
+    // While the page asks about the word after the first limits.turns, its
+    // figures, read here as the others are, and the output line it starts
+    // at, from which the output is held back (limits.hold: "trace" or
+    // "result", the line of the word's that is held first).
+    let next = null;
+    let holdFrom = null;
 
     const shown = (b) => {
         if (b.length > limits.lineBytes)
@@ -165,9 +174,31 @@ function TableReader(limits) {
         log[logLength++] = id;
     };
 
+    // The word asked about: its bucket and sum as the program printed them,
+    // and what a lookup of it would compare once it is in, from the chain
+    // the program's lines built (null past the words kept whole).
+    function nextTurn(id, word, sum) {
+        const chain = kept.get(id) || { words: [], broken: false };
+        const count = counts ? counts.get(id) || 0 : null;
+        const w = binaryOf(word);
+        const at = chain.words.indexOf(w);
+        const whole = count !== null && !chain.broken && chain.words.length === count;
+        const upTo = at !== -1 ? at : whole ? count : null;
+        next = { word: drawn(w), id, sum, length: word.length, bytes: Array.from(word.subarray(0, 64)),
+            comparisons: upTo === null ? null : upTo + 1, already: at !== -1,
+            before: upTo === null ? [] : chain.words.slice(0, upTo).map(drawn),
+            trace: `character sum of ${drawn(w)} is ${sum}(before modulo)`,
+            result: `Your word hashed to ${id}` };
+        if (limits.hold === "result" && holdFrom === null)
+            holdFrom = table.lines - 1;
+    }
+
     function add(id, word, sum) {
-        if (table.turns++ >= (limits.turns ?? Infinity))
+        if (table.turns++ >= (limits.turns ?? Infinity)) {
+            if (table.turns - 1 === limits.turns)
+                nextTurn(id, word, sum);
             return;
+        }
         if (counts && counts.size >= limits.countedBuckets) {
             log = new Int32Array(Math.max(1 << 20, Math.ceil(table.words * 1.5)));
             for (const [b, n] of counts)
@@ -218,6 +249,9 @@ function TableReader(limits) {
 
     const turns = new TurnReader(add, (s) => {
         table.size = s;
+    }, null, () => {
+        if (limits.hold === "trace" && holdFrom === null && table.turns === limits.turns)
+            holdFrom = table.lines - 1;
     });
     // A line in a block pushed is a view of it, kept as it is, since the
     // blocks are never reused; one pieced together from two is a copy's.
@@ -351,6 +385,16 @@ function TableReader(limits) {
                 before: wordsOf(lastId).words.slice(0, Math.min(at, 6)).map(drawn), sum: lastSum,
                 trace: `character sum of ${drawn(lastWord)} is ${lastSum}(before modulo)`,
                 result: `Your word hashed to ${lastId}` };
+        }
+        if (next) {
+            r.next = next;
+            // Nothing of the word asked about is shown until it is answered.
+            if (holdFrom !== null) {
+                r.head = head.slice(0, holdFrom);
+                r.tail = [];
+                r.lines = holdFrom;
+                r.heldBack = true;
+            }
         }
         if (table.size > 0 && table.size <= limits.rowsUpTo)
             r.rows = Array.from({ length: table.size }, (_, b) => firstOf(b));
@@ -576,7 +620,7 @@ function workerRun(message, post) {
             result.runMs = ran - start;
             if (pass === 2)
                 result.secondPassMs = performance.now() - ran;
-            result.output = keepAll ? new Blob(kept, { type: "text/plain" }) : null;
+            result.output = keepAll && !result.heldBack ? new Blob(kept, { type: "text/plain" }) : null;
             return { result, table };
         });
     });

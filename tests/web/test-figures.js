@@ -1,7 +1,9 @@
 // test-figures.js - what the page works out without a page, under node:
 // printf's roundings, the output's last lines, the words as bytes, the
 // table saved as text and CSV from the worker's reader, the fields of a
-// link and the link offered. Every expected value is worked out by hand.
+// link and the link offered, and what the page's questions need (asking.js):
+// a challenge's link, an answer checked, the score, the line to copy. Every
+// expected value is worked out by hand.
 //
 //   node tests/web/test-figures.js
 "use strict";
@@ -12,6 +14,8 @@ const vm = require("vm");
 
 const web = path.join(__dirname, "..", "..", "web");
 const figures = require(path.join(web, "figures.js"));
+const { kAskTables, askFields, askLinkFields, checkAnswer, scoreLine, copyText, codeCells } =
+    require(path.join(web, "asking.js"));
 // worker.js, as the worker runs it: after figures.js, in one scope.
 const scope = vm.createContext({ TextDecoder, TextEncoder, module: { exports: {} }, ...figures });
 vm.runInContext(fs.readFileSync(path.join(web, "worker.js"), "utf8"), scope);
@@ -257,6 +261,105 @@ expect("the hash and step kept", link("13", "cat", 60, { hash: "both", step: 2 }
     "?size=13&hash=both&words=cat&step=2");
 // Words with markup stay words: <b>, &amp; and " are encoded.
 expect("markup in a link", linkFields(link("10", "<b> &amp; \"q\"", 200).href).words, "<b> &amp; \"q\"");
+
+// The word asked about: while the page steps, the worker reads the turn
+// after the first limits.turns as the program printed it. At 10 buckets,
+// cat (99 + 97 + 116 = 312, bucket 2), act (312, 2), cat again, dog (100 +
+// 111 + 103 = 314, bucket 4).
+{
+    const turns = [["cat", 312, 2], ["act", 312, 2], ["cat", 312, 2], ["dog", 314, 4]];
+    const at = (n, hold) => read(output(10, turns), { ...kLimits, turns: n, hold }).result();
+    const asked = (n) => {
+        const x = at(n).next;
+        return [x.word, x.id, x.sum, x.comparisons, x.already, x.before, x.bytes];
+    };
+    // Nothing in yet: cat is the first word of bucket 2, one comparison.
+    expect("asked: the first word", asked(0), ["cat", 2, "312", 1, false, [], [99, 97, 116]]);
+    // After cat: act meets cat first, then itself, 2.
+    expect("asked: a word after another", asked(1), ["act", 2, "312", 2, false, ["cat"], [97, 99, 116]]);
+    // After cat and act: cat again is found at the first, 1.
+    expect("asked: a word already in", asked(2), ["cat", 2, "312", 1, true, [], [99, 97, 116]]);
+    expect("asked: into an empty bucket", asked(3), ["dog", 4, "314", 1, false, [], [100, 111, 103]]);
+    expect("asked: none after the last word", at(4).next, undefined);
+    // The output held back: the banner's 3 lines and 3 for each of the 2
+    // words in are shown, 9 lines, the last a blank; the held word's trace
+    // line (index 9) is held from, or with the trace shown its result line
+    // (index 10).
+    const trace = at(2, "trace");
+    expect("held from the trace line", [trace.lines, trace.head.length, trace.heldBack, trace.tail],
+        [9, 9, true, []]);
+    expect("the last line shown", trace.head[8], "");
+    const result = at(2, "result");
+    expect("held from the result line", [result.lines, result.head[9]],
+        [10, prompt + "character sum of cat is 312(before modulo)"]);
+    expect("nothing held without asking", at(2).heldBack, undefined);
+}
+
+// What a link asks. ask=1 the chained table's bucket and comparisons; ask=sum
+// the sum first; a list in the table's order; first= bounded to 1..90; an
+// unknown table or question asks nothing.
+const asks = [
+    ["?ask=1", { table: "chained", asked: ["bucket", "comparisons"], first: 20, hideSums: false }],
+    ["?ask=sum&first=5&hide=sums", { table: "chained", asked: ["sum", "bucket", "comparisons"], first: 5, hideSums: true }],
+    ["?ask=comparisons,bucket", { table: "chained", asked: ["bucket", "comparisons"], first: 20, hideSums: false }],
+    ["?ask=1&first=0", { table: "chained", asked: ["bucket", "comparisons"], first: 1, hideSums: false }],
+    ["?ask=1&first=1000", { table: "chained", asked: ["bucket", "comparisons"], first: 90, hideSums: false }],
+    ["?ask=1&first=x", { table: "chained", asked: ["bucket", "comparisons"], first: 20, hideSums: false }],
+    ["?ask=0", null],
+    ["?size=10", null],
+    ["?ask=slot", null],
+    ["?ask=1&table=toString", null],
+];
+for (const [search, want] of asks)
+    expect(`asked by ${search}`, askFields(search), want);
+// Back to a link: ask=sum, first=5, hide=sums read as they were written.
+for (const search of ["?ask=sum&first=5&hide=sums", "?ask=1", "?ask=bucket"])
+    expect(`the link of ${search}`, askFields("?" + new URLSearchParams(askLinkFields(askFields(search)))),
+        askFields(search));
+expect("a challenge's link", link("10", "cat", 200, { more: [["ask", "sum"], ["hide", "sums"]] }).href,
+    "?size=10&words=cat&ask=sum&hide=sums");
+// A kind of table adds its questions by a hook: a slot, asked by ask=1.
+{
+    const tables = { ...kAskTables, linear: { plain: ["slot"], questions: { slot: {}, probes: {} } } };
+    expect("another table's questions", askFields("?ask=1&table=linear", tables).asked, ["slot"]);
+    expect("its link", askLinkFields({ table: "linear", asked: ["slot", "probes"], first: 20, hideSums: false }, tables),
+        [["ask", "slot,probes"], ["table", "linear"]]);
+}
+
+// An answer against the program's figure, as decimal text: leading zeros
+// and blanks do not matter, one more or less is wrong, and a sum past 2^53
+// (9007199254740993 is 2^53 + 1, which a double rounds to 2^53) is compared
+// digit by digit.
+const answers = [
+    ["2", "2", true], [" 02 ", "2", true], ["3", "2", false], ["1", "2", false], ["0", "0", true],
+    ["00", "0", true], ["9007199254740992", "9007199254740993", false],
+    ["9007199254740993", "9007199254740993", true], ["12", "1", false], ["1", "12", false],
+];
+for (const [given, figure, right] of answers)
+    expect(`${JSON.stringify(given)} against ${figure}`, checkAnswer(given, figure).right, right);
+for (const given of ["", "two", "-1", "2.0", "1e1", "+2"])
+    expect(`${JSON.stringify(given)} is not an answer`, checkAnswer(given, "2").valid, false);
+expect("the score", scoreLine(3, 4), "3 of 4 right");
+// The line to copy: the link, the score, each answer, with the program's
+// where it differs.
+expect("the line to copy", copyText("index.html?size=10&words=cat+act&ask=1", 1, 2, [
+    { word: "cat", label: "bucket", given: "2", figure: "2", right: true },
+    { word: "cat", label: "comparisons", given: "2", figure: "1", right: false }]),
+"simple-hash challenge index.html?size=10&words=cat+act&ask=1 : 1 of 2 right; cat bucket 2 right, " +
+    "cat comparisons 2 wrong (the program: 1)");
+// The codes: printable ASCII as itself, a blank or a byte past 126 by its number.
+expect("the codes", codeCells([99, 32, 195, 126]), [["c", 99], ["byte 32", 32], ["byte 195", 195], ["~", 126]]);
+// Why, in the program's numbers: cat at 10 buckets is 312 mod 10 = 2.
+{
+    const q = kAskTables.chained.questions;
+    const cat = { word: "cat", id: 2, sum: "312", length: 3, bytes: [99, 97, 116], comparisons: 2,
+        already: false, before: ["act"] };
+    expect("why a bucket", q.bucket.why(cat, 10, "sum"), "312 mod 10 = 2");
+    expect("why a sum", q.sum.why(cat), "its bytes' codes add up: 99 + 97 + 116 = 312");
+    expect("why comparisons", q.comparisons.why(cat),
+        "bucket 2 holds act before it, so the lookup meets it at comparison 2");
+    expect("the lookup's line", q.comparisons.line(cat), "a lookup compares cat with act, then cat");
+}
 
 process.stdout.write(`test-figures: ${checks - failures} passed, ${failures} failed\n`);
 process.exitCode = failures ? 1 : 0;

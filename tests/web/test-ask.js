@@ -1,0 +1,415 @@
+// test-ask.js - the page that asks before it shows, in headless chromium:
+// every question's answer against the native program's output, what waits
+// for the answer, the score and its retries, a click on a bucket, the sums
+// hidden, presenting, what a screen reader is told, and axe-core's checks
+// of the asking states.
+//
+//   node tests/web/test-ask.js build-web/index.html build/simple-hash
+//
+// axe-core is the version pinned in tests/web/package-lock.json:
+// npm ci --prefix tests/web puts it in tests/web/node_modules.
+"use strict";
+
+const { spawnSync } = require("child_process");
+const fs = require("fs");
+const path = require("path");
+const { Browser } = require("./cdp.js");
+
+const kRunDeadline = 30000;
+// How long the page has for what a key or a click sets off.
+const kWaitDeadline = 15000;
+const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+
+let page, native, axeSource;
+let failures = 0;
+let checks = 0;
+
+function expect(name, ok, what) {
+    checks++;
+    if (!ok) {
+        failures++;
+        process.stderr.write(`test-ask: ${name}: ${what()}\n`);
+    }
+}
+
+function run(cmd, args, input) {
+    const r = spawnSync(cmd, args, { input, timeout: kRunDeadline, maxBuffer: 1 << 26 });
+    if (r.error || r.status === null)
+        throw new Error(`${cmd} did not end: ${r.error || r.signal}`);
+    return r;
+}
+
+// The native program's turns: each word's trace line and result line.
+const turnsOf = (size, words) => [...run(native, [], `${size}\n${words}\n`).stdout.toString("utf8")
+    .matchAll(/(character sum of ([^ ]*) is (\d+)\(before modulo\))\n(Your word hashed to (\d+))\n/g)]
+    .map((m) => ({ trace: m[1], word: m[2], sum: m[3], result: m[4], id: Number(m[5]) }));
+
+// What the native program's lines answer for each word: its sum and bucket,
+// and the words a lookup of it compares once it is in: those its bucket
+// held before it, up to the first that is the same word, then that one.
+function programAnswers(size, words) {
+    const turns = turnsOf(size, words);
+    return turns.map((t, i) => {
+        const chain = turns.slice(0, i).filter((u) => u.id === t.id).map((u) => u.word);
+        const at = chain.indexOf(t.word);
+        return { ...t, figures: { sum: t.sum, bucket: String(t.id),
+            comparisons: String(at === -1 ? chain.length + 1 : at + 1) } };
+    });
+}
+
+const url = (query) => "file://" + path.resolve(page) + query;
+const link = (size, words, more) => url("?" + new URLSearchParams({ size, words }) + more);
+
+// Waits, within a deadline, for an expression in the page to be true.
+async function until(tab, expression, what) {
+    const end = Date.now() + kWaitDeadline;
+    for (;;) {
+        if (await tab.eval(expression))
+            return;
+        if (Date.now() > end)
+            throw new Error(`the page did not come to ${what} within ${kWaitDeadline} ms`);
+        await new Promise((r) => setTimeout(r, 20));
+    }
+}
+
+async function open(tab, address) {
+    await tab.open(address);
+    await tab.settled(0);
+}
+
+const kState = `(() => {
+    const f = document.getElementById("ask-field");
+    const v = document.getElementById("ask-verdict");
+    const root = document.documentElement.dataset;
+    return { ask: f.dataset.ask, word: f.dataset.word, open: !document.getElementById("ask-form").hidden,
+        question: document.getElementById("ask-question").textContent,
+        verdict: v.hidden ? null : v.textContent, right: v.classList.contains("right"),
+        score: document.getElementById("ask-score").dataset.score,
+        announced: Number(root.announced || 0), verdicts: Number(root.verdicts || 0),
+        said: document.getElementById("announce").textContent, runs: Number(root.runs || 0),
+        where: document.getElementById("step-where").textContent,
+        end: !document.getElementById("ask-end").hidden };
+})()`;
+const state = (tab) => tab.eval(kState);
+
+// Waits for the announcement after `before` to be `text`, or to hold it.
+async function said(tab, before, text) {
+    await until(tab, `Number(document.documentElement.dataset.announced || 0) > ${before}`,
+        `an announcement of "${text}"`);
+}
+
+// Types an answer into the question's field and presses Enter, by keys
+// alone; gives the state once the verdict is drawn and announced.
+async function answer(tab, text) {
+    const before = await state(tab);
+    await tab.eval(`(() => { const f = document.getElementById("ask-field"); f.focus(); f.value = ""; })()`);
+    await tab.type(text + "\n");
+    await until(tab, `Number(document.documentElement.dataset.verdicts || 0) > ${before.verdicts}`, "a verdict");
+    await said(tab, before.announced, "the verdict");
+    return state(tab);
+}
+
+// Enter again on the answer given: the next question, or the next word's
+// once its run is drawn.
+async function goOn(tab) {
+    const before = await state(tab);
+    await tab.eval(`document.getElementById("ask-field").focus()`);
+    await tab.type("\n");
+    await until(tab, `document.documentElement.dataset.state === "idle" &&
+        (document.getElementById("ask-verdict").hidden || !document.getElementById("ask-end").hidden)`,
+    "the next question");
+    await said(tab, before.announced, "the next question");
+    return state(tab);
+}
+
+// The words the rows hold, bucket by bucket.
+const kRows = `[...document.querySelectorAll("#buckets > [data-bucket]")].map((b) =>
+    [...b.querySelectorAll(".chain > li .word")].map((w) => w.textContent))`;
+
+// Every question, for words that meet in buckets and repeat, against the
+// native program; answered right, one off and further off in turn, so that
+// a wrong answer taken as right, or one off, shows in the verdict and the
+// score. Before each word's first answer, nothing of it is drawn: the rows
+// are the table of the words before it, the output holds none of its
+// lines, nothing can be saved.
+async function everyAnswer(tab) {
+    // At 13: cat, act and tac are 312, bucket 0; cat again is found at the
+    // first comparison, act at the second; été is 844 in UTF-8 (195 + 169,
+    // 116, 195 + 169), bucket 12.
+    const size = "13";
+    const words = "cat act tac dog cat zebra Cat hello \u00e9t\u00e9 act";
+    const want = programAnswers(size, words);
+    await open(tab, link(size, words, "&ask=sum"));
+    await said(tab, 0, "the first question");
+    let right = 0;
+    let answered = 0;
+    const log = [];
+    let s = await state(tab);
+    for (const [i, w] of want.entries()) {
+        const rows = await tab.eval(kRows);
+        const wantRows = Array.from({ length: 13 }, (_, b) => want.slice(0, i).filter((t) => t.id === b).map((t) => t.word));
+        expect("nothing drawn before the answer", same(rows, wantRows),
+            () => `before ${w.word}'s answer the rows are ${JSON.stringify(rows)}, not ${JSON.stringify(wantRows)}`);
+        const out = await tab.eval(`document.getElementById("stdout").textContent`);
+        const results = (out.match(/Your word hashed to/g) || []).length;
+        const traces = (out.match(/character sum of /g) || []).length;
+        expect("no line of the word asked", results === i && traces === i,
+            () => `before word ${i + 1}'s answer the output holds ${results} result and ${traces} trace lines`);
+        const saving = await tab.eval(`!!document.querySelector("#output-note a[download]")`);
+        expect("the output not saved before the answer", !saving, () => `a save link while ${w.word} is asked`);
+        for (const [k, ask] of ["sum", "bucket", "comparisons"].entries()) {
+            expect("the question announced", s.said.includes(s.question),
+                () => `announced "${s.said}" for the question "${s.question}"`);
+            expect("the question asked", s.open && s.ask === ask && s.word === w.word,
+                () => `asked ${s.ask} of ${s.word}, not ${ask} of ${w.word}`);
+            const figure = w.figures[ask];
+            const turn = (i + k) % 3;
+            const given = turn === 0 ? figure : turn === 1 ? String(Number(figure) + 1) : String(Number(figure) + 7);
+            s = await answer(tab, given);
+            answered++;
+            if (turn === 0)
+                right++;
+            log.push(`${w.word} ${ask} ${given} ` + (turn === 0 ? "right" : `wrong (the program: ${figure})`));
+            expect(`${ask} of ${w.word}`, s.right === (turn === 0) && s.verdict.includes(figure),
+                () => `${given} for ${figure}: verdict ${s.right ? "right" : "wrong"}, "${s.verdict}"`);
+            if (ask !== "comparisons")
+                expect(`${ask} of ${w.word}: the program's line`, s.verdict.includes(ask === "sum" ? w.trace : w.result),
+                    () => `the verdict "${s.verdict}" leaves out "${ask === "sum" ? w.trace : w.result}"`);
+            expect("the verdict announced", s.said === s.verdict, () => `announced "${s.said}" for "${s.verdict}"`);
+            expect("the score", s.score === `${right}/${answered}`, () => `data-score ${s.score}, not ${right}/${answered}`);
+            const saidBefore = s.announced;
+            s = await goOn(tab);
+            // Between the verdict and the next question, nothing else is said.
+            expect("each announced once", s.announced === saidBefore + 1,
+                () => `${s.announced - saidBefore} announcements from the verdict to the next question`);
+        }
+    }
+    const note = await tab.eval(`document.getElementById("ask-note").textContent`);
+    expect("the end", s.end && s.said.includes(`${right} of ${answered} right`) &&
+        note === "The end of the words asked.", () => `at the end, shown ${s.end}, "${note}", announced "${s.said}"`);
+    const copy = await tab.eval(`document.getElementById("ask-copy").value`);
+    const wantLink = url("?" + new URLSearchParams({ size, words, ask: "sum" }));
+    expect("the line to copy", copy === `simple-hash challenge ${wantLink} : ${right} of ${answered} right; ` +
+        log.join(", "), () => `the line is "${copy}"`);
+    // The rows at the end are the native program's whole table.
+    const rows = await tab.eval(kRows);
+    expect("the table at the end", same(rows, Array.from({ length: 13 }, (_, b) =>
+        want.filter((t) => t.id === b).map((t) => t.word))), () => JSON.stringify(rows));
+    // Start again: the first word, and no score.
+    await tab.eval(`document.getElementById("ask-again").click()`);
+    await tab.settled(s.runs);
+    s = await state(tab);
+    expect("start again", s.word === "cat" && s.ask === "sum" && s.score === "0/0" && s.where === "Step 0 of 10",
+        () => JSON.stringify(s));
+}
+
+// A retry may be right, but only the first try counts; the steps wait
+// while a question is open, by button and by key.
+async function retry(tab) {
+    await open(tab, link("10", "cat act", "&ask=1"));
+    let s = await state(tab);
+    const forward = await tab.eval(`document.getElementById("step-forward").getAttribute("aria-disabled")`);
+    expect("no step past a question", forward === "true", () => `step forward is aria-disabled=${forward}`);
+    await tab.eval(`document.body.focus()`);
+    await tab.key("ArrowRight", "ArrowRight", 39, undefined);
+    const after = await tab.eval(`[document.documentElement.dataset.state, document.getElementById("step-where").textContent]`);
+    expect("no step past a question by key", same(after, ["idle", "Step 0 of 2"]), () => JSON.stringify(after));
+    // cat: 312 mod 10 = 2.
+    s = await answer(tab, "3");
+    expect("a wrong first try", !s.right && s.score === "0/1" && s.verdict.includes("312 mod 10 = 2"),
+        () => `${s.score}, "${s.verdict}"`);
+    s = await answer(tab, "2");
+    expect("a retry changes no score", s.right && s.score === "0/1" && s.verdict.includes("changes no score"),
+        () => `${s.score}, "${s.verdict}"`);
+    s = await goOn(tab);
+    expect("on to the lookup", s.ask === "comparisons" && s.word === "cat", () => `${s.ask} of ${s.word}`);
+    // A click on a row answers only a question about a bucket.
+    await tab.eval(`document.querySelector('#buckets [data-bucket="2"]').click()`);
+    s = await state(tab);
+    expect("no click answers the comparisons", s.verdict === null, () => `a click gave "${s.verdict}"`);
+    s = await answer(tab, "1");
+    s = await goOn(tab);
+    // act: 312, bucket 2, clicked.
+    const before = s.verdicts;
+    await tab.eval(`document.querySelector('#buckets [data-bucket="2"]').click()`);
+    await until(tab, `Number(document.documentElement.dataset.verdicts || 0) > ${before}`, "a clicked verdict");
+    s = await state(tab);
+    expect("a click on a bucket", s.right && s.score === "2/3", () => `${s.score}, "${s.verdict}"`);
+    // Back a step, cat's answers stand, and a second look changes no score.
+    const runs = s.runs;
+    await tab.eval(`document.getElementById("step-back").click()`);
+    await tab.settled(runs);
+    const back = await tab.eval(`[document.getElementById("ask-note").textContent,
+        document.getElementById("ask-score").dataset.score]`);
+    expect("back to a word answered", same(back, ["Word 1 of 2: the questions about cat are answered.", "2/3"]),
+        () => JSON.stringify(back));
+}
+
+// Hidden sums: the word asked has no sum anywhere on the page, nor in what
+// is said, until the learner gives its bucket; the codes are on demand.
+async function hiddenSums(tab) {
+    // zebra: 122 + 101 + 98 + 114 + 97 = 532 = 40 * 13 + 12, bucket 12.
+    // After cat (312, bucket 0), the anagram act: cat's sum drawn beside it
+    // would give act's away.
+    await open(tab, link("13", "cat act", "&ask=1&hide=sums&step=1"));
+    const drawn = await tab.eval(`[...document.querySelectorAll("#buckets .sum")].filter((e) => e.offsetParent).length`);
+    expect("no sum drawn with hide=sums", drawn === 0, () => `${drawn} sums drawn beside the words in`);
+    await open(tab, link("13", "zebra cat", "&ask=1&hide=sums"));
+    await said(tab, 0, "the question");
+    const shown = await tab.eval(`[document.body.innerText, document.getElementById("announce").textContent,
+        document.getElementById("share").href, document.getElementById("stdout").textContent]`);
+    expect("no sum with hide=sums", !shown.some((t) => t.includes("532") || t.includes("character sum of zebra")),
+        () => `the sum is shown: ${JSON.stringify(shown.filter((t) => t.includes("532")))}`);
+    await tab.eval(`document.getElementById("ask-codes").open = true`);
+    const codes = await tab.eval(`document.getElementById("ask-codes-table").innerText`);
+    expect("the codes on demand", ["z 122", "e 101", "b 98", "r 114", "a 97"].every((c) => codes.includes(c)),
+        () => `the codes are "${codes}"`);
+    const s = await answer(tab, "12");
+    expect("the bucket from hidden sums", s.right && s.verdict.includes("Your word hashed to 12"), () => s.verdict);
+}
+
+// The hash of 31 prints h, the bucket itself, in the trace line: that line
+// waits too. By hand at 13: cat is 99 mod 13 = 8, (8 * 31 + 97) mod 13 =
+// 345 mod 13 = 7, (7 * 31 + 116) mod 13 = 333 mod 13 = 8; act is 97 mod 13
+// = 6, (6 * 31 + 99) mod 13 = 285 mod 13 = 12, (12 * 31 + 116) mod 13 =
+// 488 mod 13 = 7.
+async function hash31(tab) {
+    await open(tab, link("13", "cat act", "&hash=31&ask=bucket"));
+    const out = await tab.eval(`document.getElementById("stdout").textContent`);
+    expect("the hash of 31: no trace line of the word asked", !out.includes("character sum of cat"), () => out);
+    let s = await answer(tab, "8");
+    expect("the hash of 31: cat", s.right && s.verdict.includes("Your word hashed to 8"), () => s.verdict);
+    await goOn(tab);
+    s = await answer(tab, "7");
+    expect("the hash of 31: act", s.right && s.score === "2/2", () => `${s.score}, "${s.verdict}"`);
+}
+
+// Presenting: the room is asked, Space shows the program's answer, Page
+// Down steps on, and no score is kept.
+async function presenting(tab) {
+    await open(tab, link("10", "cat act", "&ask=1&present=1"));
+    await tab.eval(`document.activeElement.blur()`);
+    const space = async () => {
+        const n = (await state(tab)).verdicts;
+        await tab.key(" ", "Space", 32, " ");
+        await until(tab, `Number(document.documentElement.dataset.verdicts || 0) > ${n}`, "the answer shown");
+        return state(tab);
+    };
+    const pageDown = async () => {
+        await tab.key("PageDown", "PageDown", 34, undefined);
+        await until(tab, `document.documentElement.dataset.state === "idle" &&
+            document.getElementById("ask-verdict").hidden`, "the next question");
+        return state(tab);
+    };
+    let s = await space();
+    expect("presenting: Space shows the answer", s.verdict.includes("The program's answer: 2") && s.score === "0/0",
+        () => `${s.score}, "${s.verdict}"`);
+    s = await pageDown();
+    expect("presenting: Page Down steps on", s.ask === "comparisons" && s.where === "Step 0 of 2", () => JSON.stringify(s));
+    await space();
+    s = await pageDown();
+    expect("presenting: the next word", s.word === "act" && s.where === "Step 1 of 2" && s.score === "0/0",
+        () => JSON.stringify(s));
+}
+
+// The control on the page turns the questions on, from the first word.
+async function control(tab) {
+    await open(tab, link("10", "cat act", ""));
+    const runs = (await state(tab)).runs;
+    await tab.eval(`document.getElementById("ask-on").click()`);
+    await tab.settled(runs);
+    const s = await state(tab);
+    const href = await tab.eval(`document.getElementById("share").href`);
+    expect("the control", s.open && s.ask === "bucket" && s.word === "cat" && href.endsWith("&ask=1"),
+        () => `${JSON.stringify(s)}, the link ${href}`);
+}
+
+// The workbook's links to challenges open the page asking, about the
+// first of the link's words.
+async function workbookLinks(tab) {
+    const text = fs.readFileSync(path.join(__dirname, "..", "..", "WORKBOOK.md"), "utf8");
+    const links = [...text.matchAll(/\]\(build-web\/index\.html(\?[^)]*)\)/g)].map((m) => m[1]);
+    expect("the workbook's challenges", links.length >= 3, () => `${links.length} links to the page`);
+    for (const query of links) {
+        await open(tab, url(query));
+        const s = await state(tab);
+        const first = new URLSearchParams(query).get("words").split(" ")[0];
+        expect(`the workbook's ${query}`, s.open && s.word === first && s.where.startsWith("Step 0 of "),
+            () => JSON.stringify(s));
+    }
+}
+
+// axe-core in the asking states.
+async function axe(browser) {
+    const states = [
+        ["a question", link("13", "cat act tac", "&ask=sum&hide=sums"), `document.getElementById("ask-codes").open = true`],
+        ["a wrong answer", link("13", "cat act tac", "&ask=1"),
+            `document.getElementById("ask-field").value = "5"; document.getElementById("ask-form").requestSubmit()`],
+        ["the end", link("13", "cat", "&ask=bucket"),
+            `document.getElementById("ask-field").value = "0"; document.getElementById("ask-form").requestSubmit();
+             document.getElementById("ask-next").click()`],
+        ["presenting a question", link("13", "cat act", "&ask=1&present=1"), null],
+        ["both hashes, a question", link("13", "cat act tac", "&ask=sum&hash=both&step=1"), null],
+        ["300 buckets, nothing asked", link("300", "cat act", "&ask=1"), null],
+        ["320 px wide, a question", link("13", "cat act", "&ask=1&hide=sums"), null, 320],
+    ];
+    const tab = await browser.newPage(1280, 720);
+    for (const [name, address, then, width = 1280] of states) {
+        await tab.send("Emulation.setDeviceMetricsOverride", { width, height: width === 1280 ? 720 : 640,
+            deviceScaleFactor: 1, mobile: false });
+        await open(tab, address);
+        if (then) {
+            const runs = (await state(tab)).runs;
+            await tab.eval(then);
+            if (name === "the end")
+                await tab.settled(runs);
+        }
+        await tab.eval(axeSource + "\n;0");
+        const found = await tab.eval(`axe.run(document, { resultTypes: ["violations"] }).then((r) =>
+            r.violations.map((v) => v.id + ": " + v.nodes.map((n) => n.target.join(" ")).join(", ")))`, 60000);
+        expect(`axe-core, ${name}`, found.length === 0, () => found.join("; "));
+    }
+    for (const e of tab.errors)
+        expect("the page", false, () => "threw " + e);
+}
+
+async function main() {
+    const browser = new Browser();
+    const start = Date.now();
+    try {
+        const tab = await browser.newPage(1280, 720);
+        await everyAnswer(tab);
+        await retry(tab);
+        await hiddenSums(tab);
+        await hash31(tab);
+        await presenting(tab);
+        await control(tab);
+        await workbookLinks(tab);
+        await axe(browser);
+        for (const e of tab.errors)
+            expect("the page", false, () => "threw " + e);
+        for (const r of tab.requests.filter((u) => !/^(file|data|blob):/.test(u)))
+            expect("the page", false, () => "asked for " + r);
+    } finally {
+        await browser.close();
+    }
+    process.stdout.write(`test-ask: ${checks - failures} passed, ${failures} failed ` +
+        `(${((Date.now() - start) / 1000).toFixed(1)} s)\n`);
+    process.exitCode = failures ? 1 : 0;
+}
+
+if (process.argv.length !== 4) {
+    process.stderr.write("test-ask: usage: test-ask.js index.html simple-hash\n");
+    process.exit(2);
+}
+[page, native] = process.argv.slice(2);
+try {
+    axeSource = fs.readFileSync(require.resolve("axe-core/axe.min.js", { paths: [__dirname] }), "utf8");
+} catch (e) {
+    process.stderr.write("test-ask: axe-core is missing: npm ci --prefix tests/web\n");
+    process.exit(1);
+}
+main().catch((e) => {
+    process.stderr.write(`test-ask: ${e.stack}\n`);
+    process.exit(1);
+});

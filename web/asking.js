@@ -1,0 +1,140 @@
+// asking.js - what the page's questions need without a page: the kinds of
+// table and what each asks, the fields of a challenge's link, an answer
+// checked against the program's figure, the score and the line to copy.
+// No answer is worked out here: every figure is the program's, as the
+// worker read it from its lines (worker.js, the `next` of a run). The page
+// includes this file; node's tests load it on its own
+// (tests/web/test-figures.js).
+
+// A table kind's questions, in the order they are asked of each word. A
+// question's figure(next) is the program's answer, as a string of digits,
+// or null where the worker could not say (that question is then skipped);
+// line(next) is the program's own line that holds it; why(next, size) says
+// where the answer comes from, in the program's numbers. `click` names the
+// attribute of what a click answers with ([data-bucket], [data-slot]).
+// `plain` is what ?ask=1 asks. Another kind of table adds itself to
+// kAskTables with its own questions (a slot, the slots it probes), whose
+// figures its worker puts in the run's `next` beside the chained table's
+// (word, id, sum, comparisons, already, before, bytes, length, trace,
+// result); &table=NAME asks them.
+const kAskTables = {
+    chained: {
+        plain: ["bucket", "comparisons"],
+        questions: {
+            sum: {
+                text: (n) => `What is the character sum of ${n.word}?`,
+                label: "sum",
+                figure: (n) => n.sum,
+                line: (n) => n.trace,
+                why: (n) => (n.bytes && n.bytes.length === n.length
+                    ? `its bytes' codes add up: ${n.bytes.join(" + ")} = ${n.sum}`
+                    : `the program's trace line gives ${n.sum}`),
+            },
+            bucket: {
+                text: (n) => `Which bucket will ${n.word} go into?`,
+                label: "bucket",
+                click: "bucket",
+                figure: (n) => String(n.id),
+                line: (n) => n.result,
+                why: (n, size, which) => (which === "31" ? `the trace line gives h = ${n.sum}, ` +
+                    "and h is the bucket already" : `${n.sum} mod ${size} = ${n.id}`),
+            },
+            comparisons: {
+                text: (n) => `Once ${n.word} is in, how many words does a lookup of ${n.word} ` +
+                    "compare it with?",
+                label: "comparisons",
+                figure: (n) => (n.comparisons === null ? null : String(n.comparisons)),
+                line: (n) => `a lookup compares ${n.word} with ${[...n.before, n.word].join(", then ")}`,
+                why: (n) => (n.already ? `${n.word} is in bucket ${n.id} already, and a lookup stops ` +
+                    `at the first, comparison ${n.comparisons}`
+                    : n.before.length ? `bucket ${n.id} holds ${n.before.join(", ")} before it, so ` +
+                        `the lookup meets it at comparison ${n.comparisons}`
+                        : `it is the first word in bucket ${n.id}: one comparison finds it`),
+            },
+        },
+    },
+};
+
+const kFirstAsked = 20;
+// The most words a link may ask about: a challenge is a lesson's few
+// minutes, and a link should not ask its way through a word list.
+const kMostAsked = 90;
+
+// What a link asks: ?ask=1 the table's plain questions; ?ask=sum the sum
+// first, then those; or a list such as ask=bucket,comparisons, in the
+// table's own order. &first=N words (20 if not said), &hide=sums, &table=.
+// null when the link asks nothing the table knows.
+function askFields(search, tables = kAskTables) {
+    const q = new URLSearchParams(search);
+    const table = q.get("table") || "chained";
+    const kind = Object.prototype.hasOwnProperty.call(tables, table) ? tables[table] : null;
+    const value = q.get("ask");
+    if (!kind || value === null || value === "" || value === "0")
+        return null;
+    const order = Object.keys(kind.questions);
+    let asked;
+    if (value === "1")
+        asked = kind.plain;
+    else if (value === "sum")
+        asked = ["sum", ...kind.plain];
+    else {
+        const listed = value.split(",");
+        asked = order.filter((k) => listed.includes(k));
+    }
+    if (!asked.length)
+        return null;
+    const first = /^\d+$/.test(q.get("first") || "") ? Number(q.get("first")) : kFirstAsked;
+    return { table, asked: order.filter((k) => asked.includes(k)),
+        first: Math.max(1, Math.min(first, kMostAsked)),
+        hideSums: (q.get("hide") || "").split(",").includes("sums") };
+}
+
+// The link's fields back, as askFields reads them.
+function askLinkFields(fields, tables = kAskTables) {
+    const kind = tables[fields.table];
+    const plain = kind.plain.join(",");
+    const list = fields.asked.join(",");
+    const more = [["ask", list === plain ? "1" : list === "sum," + plain ? "sum" : list]];
+    if (fields.first !== kFirstAsked)
+        more.push(["first", String(fields.first)]);
+    if (fields.hideSums)
+        more.push(["hide", "sums"]);
+    if (fields.table !== "chained")
+        more.push(["table", fields.table]);
+    return more;
+}
+
+// An answer against the program's figure, both as decimal digits: a sum
+// may be longer than a double holds exactly, so they are compared as text.
+function checkAnswer(given, figure) {
+    const text = String(given).trim();
+    if (!/^\d+$/.test(text))
+        return { valid: false, reason: "An answer is a whole number, such as 7." };
+    const strip = (s) => s.replace(/^0+(?=\d)/, "");
+    return { valid: true, right: strip(text) === strip(String(figure)), given: strip(text) };
+}
+
+// R of N: the questions answered, those right at the first try.
+function scoreLine(right, answered) {
+    return `${right} of ${answered} right`;
+}
+
+// The line to copy at the end: the link, the score, and each answer given
+// with the program's where they differ. answers: [{ word, label, given,
+// figure, right }], in the order asked.
+function copyText(link, right, answered, answers) {
+    const each = answers.map((a) => `${a.word} ${a.label} ${a.given}` +
+        (a.right ? " right" : ` wrong (the program: ${a.figure})`));
+    return `simple-hash challenge ${link} : ${scoreLine(right, answered)}` +
+        (each.length ? "; " + each.join(", ") : "");
+}
+
+// A word's bytes, as the worker read them from the trace line, for the
+// table of codes: each with what it looks like, a printable ASCII byte as
+// itself, any other by its number alone.
+function codeCells(bytes) {
+    return bytes.map((b) => [b > 32 && b < 127 ? String.fromCharCode(b) : `byte ${b}`, b]);
+}
+
+if (typeof module === "object" && module.exports)
+    module.exports = { kAskTables, askFields, askLinkFields, checkAnswer, scoreLine, copyText, codeCells };
