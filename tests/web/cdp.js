@@ -212,6 +212,51 @@ class Page {
         };
     }
 
+    // Holds the page's timers of these delays, in ms, until the test fires
+    // them, so that when the page has waited that long is the test's to
+    // say, not the machine's speed; every other timer keeps the clock. A
+    // held timer the page clears is dropped, as it would be. Gives held(),
+    // how many are set and not cleared; fire(), which runs them in the order
+    // they were set and gives how many ran; and free(), the clock back for
+    // timers set from then on. The hold ends with the page: a new one opened
+    // has the clock.
+    async holdTimers(...delays) {
+        await this.eval(`(() => {
+            const set = window.setTimeout, clear = window.clearTimeout;
+            const held = new Map();
+            let last = 0;
+            // Ids below zero: the browser's own are above it.
+            window.setTimeout = function (f, ms, ...args) {
+                if (!${JSON.stringify(delays.map(Number))}.includes(Number(ms)))
+                    return set.call(window, f, ms, ...args);
+                held.set(--last, () => f(...args));
+                return last;
+            };
+            window.clearTimeout = function (id) {
+                held.delete(id);
+                clear.call(window, id);
+            };
+            window.heldTimers = {
+                held: () => held.size,
+                fire: () => {
+                    const due = [...held.values()];
+                    held.clear();
+                    due.forEach((f) => f());
+                    return due.length;
+                },
+                free: () => {
+                    window.setTimeout = set;
+                    window.clearTimeout = clear;
+                },
+            };
+        })()`);
+        return {
+            held: () => this.eval("window.heldTimers.held()"),
+            fire: () => this.eval("window.heldTimers.fire()"),
+            free: () => this.eval("window.heldTimers.free()"),
+        };
+    }
+
     async key(key, code, keyCode, text, modifiers = 0) {
         const base = { key, code, windowsVirtualKeyCode: keyCode, modifiers };
         await this.send("Input.dispatchKeyEvent",

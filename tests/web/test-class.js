@@ -323,15 +323,28 @@ async function announcements(tab) {
     await tab.eval("(() => { const w = document.getElementById('words'); w.focus(); w.setSelectionRange(3, 3); })()");
     // Each letter's run is drawn before the next letter comes, as a person
     // types; the page says a sentence only once it has been quiet for 700 ms
-    // after a run, and the next letter follows a run's end by a few ms.
-    for (const ch of " hello")
+    // after a run. That quiet comes when the test says: the page's timers of
+    // 700 ms are held until the word is typed, so no letter, however slow
+    // the machine, comes after the page has been quiet. After each run the
+    // page waits for quiet once; the one wait left fires as the sentence.
+    const quiet = await tab.holdTimers(700);
+    const waits = [];
+    for (const ch of " hello") {
         await act(tab, () => tab.type(ch));
-    await announcedAfter(tab, before, "a word typed announced");
+        waits.push(await quiet.held());
+    }
+    const early = (await announcedSoFar(tab)) - before;
+    const fired = await quiet.fire();
+    await quiet.free();
     let n = (await announcedSoFar(tab)) - before;
     let text = await said();
     // hello: 104 + 101 + 108 + 108 + 111 = 532, bucket 2.
-    expect("one announcement for a word typed", n === 1 && text.includes("532 mod 10 = 2"),
-        () => `${n} announcements, the last "${text}"`);
+    expect("one announcement for a word typed", same(waits, [1, 1, 1, 1, 1, 1]) && early === 0 &&
+        fired === 1 && n === 1 && text.includes("532 mod 10 = 2"),
+        () => `waits for quiet after each run ${JSON.stringify(waits)}, ${early} said before the quiet, ` +
+            `${fired} said by it, ${n} in all, the last "${text}"`);
+    // Far apart, each letter once the last run has been said, on the page's
+    // own clock: every run is said.
     before = await announcedSoFar(tab);
     for (const [i, ch] of [..." ab"].entries()) {
         await tab.type(ch);
@@ -339,6 +352,20 @@ async function announcements(tab) {
     }
     n = (await announcedSoFar(tab)) - before;
     expect("an announcement each finished run", n === 3, () => `${n} announcements for 3 runs`);
+    // A step not yet said when the next is taken is not said: the quiet
+    // after a step, 100 ms, held until two steps back from cat hello ab.
+    // Step 1 is cat: 99 + 97 + 116 = 312, bucket 2, alone there so far.
+    const stepped = await tab.holdTimers(100);
+    before = await announcedSoFar(tab);
+    for (let i = 0; i < 2; i++)
+        await act(tab, () => tab.eval(`document.getElementById("step-back").click()`));
+    const stepsSaid = await stepped.fire();
+    await stepped.free();
+    n = (await announcedSoFar(tab)) - before;
+    text = await said();
+    const step1 = "Step 1 of 3: cat, sum 312; 312 mod 10 = 2: bucket 2, its first word.";
+    expect("one announcement for two steps", stepsSaid === 1 && n === 1 && text === step1,
+        () => `${stepsSaid} said by the quiet, ${n} in all, the last "${text}"`);
     const live = await tab.eval(`[...document.querySelectorAll("[aria-live], [role=status], [role=alert], [role=log]")].map((e) => e.id)`);
     expect("one live region", same(live, ["announce"]), () => `live regions ${JSON.stringify(live)}`);
 
