@@ -399,11 +399,19 @@ async function announcements(tab) {
 async function tree(tab) {
     await open(tab, link("10", "cat act Cat hello tac"));
     await tab.send("Accessibility.enable");
-    const { nodes } = await tab.send("Accessibility.getFullAXTree", {});
-    const texts = nodes.filter((n) => n.role && n.role.value === "StaticText").map((n) => n.name.value);
+    // Chromium brings its accessibility tree up to date with the page in a
+    // task of its own, later on a loaded machine: the marks are awaited.
+    const marked = (t) => t.includes("(the bucket looked up)") && t.includes("(the word looked up)");
+    let nodes, texts;
+    for (const end = Date.now() + 10000; ;) {
+        ({ nodes } = await tab.send("Accessibility.getFullAXTree", {}));
+        texts = nodes.filter((n) => n.role && n.role.value === "StaticText").map((n) => n.name.value);
+        if (marked(texts) || Date.now() > end)
+            break;
+        await new Promise((r) => setTimeout(r, 50));
+    }
     expect("arrows", !texts.some((t) => t.includes("\u2192")), () => "the chain's arrows are read");
-    expect("the looked-up bucket", texts.includes("(the bucket looked up)") && texts.includes("(the word looked up)"),
-        () => "the marks are not in the tree");
+    expect("the looked-up bucket", marked(texts), () => "the marks are not in the tree");
     const named = nodes.filter((n) => n.role && n.role.value === "region").map((n) => n.name && n.name.value);
     expect("the output", named.includes("What the program printed"), () => `regions ${JSON.stringify(named)}`);
     // tac is 312, bucket 2, after cat and act.
