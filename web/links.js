@@ -12,7 +12,8 @@ function updateLink(table) {
     const link = $("share");
     const words = wordsBox.value.split(kBlanks).filter((w) => w !== "").join(" ");
     const size = table && table.size ? String(table.size) : sizeBox.value;
-    const made = shareLink({ size, words, hash: program, step, file: chosenFile !== null }, kLinkChars);
+    const made = shareLink({ size, words, hash: program, step, file: chosenFile !== null, tables,
+        find: openFind, doomed: openDoomed, deletion: openDeletion }, kLinkChars);
     link.href = made.href;
     if (made.kind === "file")
         link.textContent = "A link to this size (the word list stays here)";
@@ -34,6 +35,7 @@ function fromLink(search) {
     program = fields.hash;
     $("hash").value = program;
     fromLinkForClass(fields);
+    fromLinkForOpen(fields);
     linkError = fields.error;
     if (fields.size !== undefined) {
         sizeBox.value = fields.size;

@@ -131,7 +131,7 @@ function run() {
     const start = performance.now();
     let slow = false;
     let lastProgress = null;
-    let left = program === "both" ? 2 : 1;
+    let left = (program === "both" ? 2 : 1) + (openTables().length ? 1 : 0);
     const slowTimer = setTimeout(() => {
         slow = true;
         showProgress(lastProgress);
@@ -177,6 +177,7 @@ function run() {
             stopped(m);
         }
     });
+    runOpenTables(message, mine, finish);
     $("layout").classList.toggle("both", program === "both");
     $("beside").hidden = program !== "both";
     if (program !== "both") {

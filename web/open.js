@@ -1,0 +1,250 @@
+// open.js - the open tables of the workbook's lessons on probing, misses
+// and deletion, drawn from examples/open.cpp's lines as the worker read
+// them (open-read.js): every slot, probe and figure is the program's. The
+// chained table beside them, if asked for, is the page's own.
+
+const kOpenNames = { linear: "linear probing", quadratic: "quadratic probing", double: "double hashing" };
+let tables = ["chains"]; // what ?table= asks for: one, or two side by side
+let openFind = ""; // a word given last and only looked up
+let openDoomed = []; // the words deleted, once all are in
+let openDeletion = "tombstones";
+const openRunner = new Runner();
+let lastOpen = null; // the newest open run's result, as drawn
+
+const openTables = () => tables.filter((t) => t !== "chains");
+
+function fromLinkForOpen(fields) {
+    tables = fields.tables;
+    openFind = fields.find;
+    openDoomed = fields.doomed;
+    openDeletion = fields.deletion;
+    showOpenFields();
+}
+
+// The menu holds the usual choices; a link's other pair is added to it.
+function showOpenFields() {
+    const menu = $("table-kind");
+    const value = tables.join(",");
+    if (![...menu.options].some((o) => o.value === value))
+        menu.append(el("option", { value }, tables.map((t) => kOpenNames[t] || "chains").join(" and ") +
+            ", side by side"));
+    menu.value = value;
+    $("find").value = openFind;
+    $("delete").value = openDoomed.join(" ");
+    $("deletion").value = openDeletion;
+    for (const f of document.querySelectorAll(".field.open-only"))
+        f.hidden = openTables().length === 0;
+}
+
+function openFieldsChanged() {
+    tables = $("table-kind").value.split(",");
+    const blank = kBlanks;
+    openFind = $("find").value.split(blank).filter((w) => w !== "")[0] || "";
+    openDoomed = $("delete").value.split(blank).filter((w) => w !== "");
+    openDeletion = $("deletion").value;
+    showOpenFields();
+}
+
+// The hash program run again, for the open tables, with the word to look
+// up after the others; then open.cpp once a table.
+function runOpenTables(message, mine, finish) {
+    const box = $("open-box");
+    const wanted = openTables();
+    $("table").classList.toggle("no-chains", !tables.includes("chains"));
+    $("table").classList.toggle("pair", tables.length === 2 && tables.includes("chains"));
+    $("buckets").dataset.table = "chains";
+    $("buckets").dataset.hash = mainProgram();
+    box.hidden = wanted.length === 0;
+    if (!wanted.length) {
+        openRunner.stop();
+        box.replaceChildren();
+        lastOpen = null;
+        return false;
+    }
+    const asks = wanted.map((sequence) => ({ sequence,
+        // Shifting back is for linear probing only: the others leave tombstones.
+        deletion: sequence === "linear" ? openDeletion : "tombstones",
+        find: openFind !== "", doomed: openDoomed }));
+    openRunner.start({ ...message, type: "open", program: mainProgram(), tables: asks,
+        after: openFind !== "" ? encoder.encode(openFind + "\n") : null,
+        limits: { ...kLimits, rowsUpTo: kRowsUpTo, openBytes: 48 << 20 } }, (m) => {
+        if (mine !== pending || m.type === "progress")
+            return;
+        if (m.type === "done") {
+            lastOpen = m.result;
+            drawOpen(m.result);
+        } else if (m.type === "crash")
+            box.replaceChildren(el("p", { class: "message" }, "The program stopped: " + m.message));
+        if (finish())
+            document.documentElement.dataset.runs = Number(document.documentElement.dataset.runs || 0) + 1;
+    });
+    return true;
+}
+
+// What a slot holds, as its text: its word, nothing, or a tombstone.
+function slotText(s) {
+    return s.state === "full" ? shownWordOf(s.word) : "";
+}
+const shownWordOf = (binary) => shownWord(binary, kLimits.wordBytes);
+
+// A probe as the sentence says it: the slot, and what the search met there.
+function probeSaid(slots, k) {
+    const s = slots[k];
+    return s.state === "full" ? `${k} (${shownWordOf(s.word)})` : s.state === "tomb" ? `${k} (a tombstone)`
+        : `${k} (free)`;
+}
+
+// One step of the trace as a sentence, the slots as they were before it.
+function stepSaid(s, before) {
+    const word = shownWordOf(s.word);
+    if (s.op === "move")
+        return `${word} (bucket ${s.bucket}) moves back from slot ${s.from} to slot ${s.slot}; slot ${s.from} is free.`;
+    const verb = s.op === "insert" ? "Putting in" : s.op === "find" ? "Looking up" : "Deleting";
+    const probes = s.probes.map((k) => probeSaid(before, k)).join(", ");
+    const end = { in: `in slot ${s.slot}`, none: "no free slot in its sequence",
+        found: `found in slot ${s.slot}`, free: `not found: slot ${s.slot} is free`,
+        endless: "not found: no free slot in its sequence", tomb: `slot ${s.slot} becomes a tombstone`,
+        freed: `slot ${s.slot} becomes free` }[s.end];
+    return `${verb} ${word}, bucket ${s.bucket}: ${plural(s.probes.length, "probe", "probes")}, ` +
+        `slot ${probes}: ${end}.`;
+}
+
+// The step shown: while stepping, the step-th word going in; else the last
+// line traced, the lookup of the last word.
+function openShown(r) {
+    const inserts = r.steps.filter((s) => s.op === "insert");
+    if (step !== null)
+        return Math.min(step, inserts.length);
+    return r.steps.length;
+}
+
+function drawOpenTable(t, hash) {
+    const box = el("div", { class: "open-table", "data-table": t.sequence, "data-hash": hash });
+    box.append(el("h3", {}, `${kOpenNames[t.sequence][0].toUpperCase()}${kOpenNames[t.sequence].slice(1)}, ` +
+        `buckets by ${programs.get(hash).name}`));
+    if (t.sequence !== "linear" && openDoomed.length && openDeletion === "shift")
+        box.append(el("p", { class: "note" }, "Shifting back is for linear probing only: here a deleted " +
+            "word leaves a tombstone."));
+    for (const e of t.errors)
+        box.append(el("p", { class: "message" }, e));
+    const figures = el("div", { class: "open-figures" });
+    for (const l of t.lines.filter((l) => !/^runs /.test(l)))
+        figures.append(el("p", {}, l));
+    box.append(figures);
+    const size = t.figures.slots;
+    const slotsKnown = size !== undefined && size <= kRowsUpTo && t.inserts <= kRowsUpTo;
+    const upTo = openShown(t);
+    const steps = t.steps;
+    if (slotsKnown || (t.status !== 0 && t.steps.length && t.inserts <= kRowsUpTo)) {
+        const n = size ?? Math.max(...steps.flatMap((s) => s.probes)) + 1;
+        const sized = size !== undefined;
+        const now = upTo > 0 ? steps[upTo - 1] : null;
+        const before = slotsAfter(n, steps, Math.max(0, upTo - 1));
+        const after = slotsAfter(n, steps, upTo);
+        if (now) {
+            const said = el("p", { class: "open-now", "aria-live": "off" }, (step !== null
+                ? `Step ${upTo} of ${steps.filter((s) => s.op === "insert").length}: ` : "") + stepSaid(now, before));
+            box.append(said);
+        }
+        const list = el("ol", { class: "slots", "aria-label": `the ${sized ? size : ""} slots, in order` });
+        const order = new Map();
+        if (now)
+            now.probes.forEach((k, i) => order.set(k, [...(order.get(k) || []), i + 1]));
+        after.forEach((s, k) => {
+            // The slot's text is its word alone; its number and the probes
+            // are drawn beside it, and said in its label.
+            const li = el("li", { class: "slot", "data-slot": String(k), "data-state": s.state },
+                slotText(s));
+            const probes = order.get(k);
+            if (probes) {
+                li.classList.add("probed");
+                li.dataset.probe = probes.join(",");
+            }
+            li.setAttribute("aria-label", `slot ${k}: ` + (s.state === "full" ? slotText(s)
+                : s.state === "free" ? "free" : "a tombstone") +
+                (probes ? `, probe ${probes.join(" and ")}` : ""));
+            if (now && now.slot === k && now.end !== "free")
+                li.classList.add("landed");
+            list.append(li);
+        });
+        box.append(list);
+        // Each word's home, its probes and where it went, as the trace says.
+        const log = el("ol", { class: "open-steps", "aria-label": "each word's bucket, probes and slot" });
+        steps.slice(0, upTo).forEach((s, i) => {
+            const li = el("li", { "data-op": s.op }, stepSaid(s, slotsAfter(n, steps, i)));
+            if (i === upTo - 1)
+                li.classList.add("now");
+            log.append(li);
+        });
+        box.append(log);
+    } else if (steps.length) {
+        const log = el("ol", { class: "open-steps", "aria-label": "the lookups and deletions" });
+        for (const s of steps)
+            log.append(el("li", { "data-op": s.op }, `${s.op} ${shownWordOf(s.word)} (bucket ${s.bucket}): ` +
+                `${plural(s.probes.length, "probe", "probes")}` +
+                (s.probes.length <= 12 ? `, slots ${s.probes.join(" ")}` : `, from slot ${s.probes[0]}`) +
+                `: ${{ in: "in slot " + s.slot, found: "found in slot " + s.slot, free: "not found, slot " +
+                    s.slot + " is free", endless: "not found, no free slot", tomb: "a tombstone in slot " + s.slot,
+                freed: "slot " + s.slot + " freed", moved: "moved to slot " + s.slot, none: "no free slot" }[s.end]}`));
+        box.append(log);
+    }
+    if (t.runs)
+        box.append(drawRuns(t.runs));
+    return box;
+}
+
+// The runs of full slots, as open.cpp counts them: a row a range of
+// lengths, a bar for the slots they hold.
+function drawRuns(runs) {
+    const total = runs.ranges.reduce((a, r) => a + r.slots, 0) || 1;
+    const table = el("table", { class: "runs" });
+    table.append(el("caption", {}, `Runs of full slots: ${runs.count.toLocaleString("en")}, the longest ` +
+        `${runs.longest.toLocaleString("en")} long, from slot ${runs.from}`));
+    const head = el("tr");
+    for (const h of ["run length", "runs", "slots in them", ""])
+        head.append(el("th", { scope: "col" }, h));
+    table.append(head);
+    for (const r of runs.ranges) {
+        const tr = el("tr", { "data-runs-from": String(r.low) });
+        tr.append(el("th", { scope: "row" }, r.low === r.high ? String(r.low) : `${r.low} to ${r.high}`),
+            el("td", {}, r.runs.toLocaleString("en")), el("td", {}, r.slots.toLocaleString("en")));
+        const bar = el("td", { "aria-hidden": "true" });
+        const b = el("span", { class: "bar" });
+        b.style.width = `${(12 * r.slots) / total}rem`;
+        bar.append(b);
+        tr.append(bar);
+        table.append(tr);
+    }
+    return table;
+}
+
+function drawOpen(result) {
+    const box = $("open-box");
+    const hash = mainProgram();
+    const parts = [];
+    for (const e of result.errors.filter((l) => l !== "" && !result.tables.length))
+        parts.push(el("p", { class: "message" }, e));
+    if (result.tooMuch)
+        parts.push(el("p", { class: "message" }, "The program's output is too long for the page's open " +
+            "tables, which keep 48 MB of it."));
+    for (const t of result.tables)
+        parts.push(drawOpenTable(t, hash));
+    box.replaceChildren(...parts);
+    const first = result.tables[0];
+    if (first && step !== null) {
+        const now = box.querySelector(".open-now");
+        if (now)
+            announce(now.textContent, 100);
+    }
+}
+
+for (const id of ["table-kind", "deletion"])
+    $(id).addEventListener("change", () => {
+        openFieldsChanged();
+        run();
+    });
+for (const id of ["find", "delete"])
+    $(id).addEventListener("input", () => {
+        openFieldsChanged();
+        soon();
+    });
