@@ -52,6 +52,8 @@ function runOpenTables(message, mine, finish) {
     const wanted = openTables();
     $("table").classList.toggle("no-chains", !tables.includes("chains"));
     $("table").classList.toggle("pair", tables.length === 2 && tables.includes("chains"));
+    // Two tables take the page's width, the output below them.
+    $("layout").classList.toggle("pairs", tables.length === 2);
     $("buckets").dataset.table = "chains";
     $("buckets").dataset.hash = mainProgram();
     box.hidden = wanted.length === 0;
@@ -118,7 +120,7 @@ function openShown(r) {
     return r.steps.length;
 }
 
-function drawOpenTable(t, hash) {
+function drawOpenTable(t, hash, size) {
     const box = el("div", { class: "open-table", "data-table": t.sequence, "data-hash": hash });
     box.append(el("h3", {}, `${kOpenNames[t.sequence][0].toUpperCase()}${kOpenNames[t.sequence].slice(1)}, ` +
         `buckets by ${programs.get(hash).name}`));
@@ -127,17 +129,17 @@ function drawOpenTable(t, hash) {
             "word leaves a tombstone."));
     for (const e of t.errors)
         box.append(el("p", { class: "message" }, e));
+    // The program's figures, after the slots when they are drawn, so that
+    // the slots are on the first screen.
     const figures = el("div", { class: "open-figures" });
     for (const l of t.lines.filter((l) => !/^runs /.test(l)))
         figures.append(el("p", {}, l));
-    box.append(figures);
-    const size = t.figures.slots;
-    const slotsKnown = size !== undefined && size <= kRowsUpTo && t.inserts <= kRowsUpTo;
+    // The slots, as many as the hash program announced buckets, are drawn
+    // while they are few and every insertion was traced.
     const upTo = openShown(t);
     const steps = t.steps;
-    if (slotsKnown || (t.status !== 0 && t.steps.length && t.inserts <= kRowsUpTo)) {
-        const n = size ?? Math.max(...steps.flatMap((s) => s.probes)) + 1;
-        const sized = size !== undefined;
+    if (size > 0 && size <= kRowsUpTo && steps.length && t.inserts <= kRowsUpTo) {
+        const n = size;
         const now = upTo > 0 ? steps[upTo - 1] : null;
         const before = slotsAfter(n, steps, Math.max(0, upTo - 1));
         const after = slotsAfter(n, steps, upTo);
@@ -146,7 +148,7 @@ function drawOpenTable(t, hash) {
                 ? `Step ${upTo} of ${steps.filter((s) => s.op === "insert").length}: ` : "") + stepSaid(now, before));
             box.append(said);
         }
-        const list = el("ol", { class: "slots", "aria-label": `the ${sized ? size : ""} slots, in order` });
+        const list = el("ol", { class: "slots", "aria-label": `the ${size} slots, in order` });
         const order = new Map();
         if (now)
             now.probes.forEach((k, i) => order.set(k, [...(order.get(k) || []), i + 1]));
@@ -167,7 +169,7 @@ function drawOpenTable(t, hash) {
                 li.classList.add("landed");
             list.append(li);
         });
-        box.append(list);
+        box.append(list, figures);
         // Each word's home, its probes and where it went, as the trace says.
         const log = el("ol", { class: "open-steps", "aria-label": "each word's bucket, probes and slot" });
         steps.slice(0, upTo).forEach((s, i) => {
@@ -177,7 +179,9 @@ function drawOpenTable(t, hash) {
             log.append(li);
         });
         box.append(log);
-    } else if (steps.length) {
+    } else
+        box.append(figures);
+    if (!(size > 0 && size <= kRowsUpTo) && steps.length) {
         const log = el("ol", { class: "open-steps", "aria-label": "the lookups and deletions" });
         for (const s of steps)
             log.append(el("li", { "data-op": s.op }, `${s.op} ${shownWordOf(s.word)} (bucket ${s.bucket}): ` +
@@ -228,7 +232,7 @@ function drawOpen(result) {
         parts.push(el("p", { class: "message" }, "The program's output is too long for the page's open " +
             "tables, which keep 48 MB of it."));
     for (const t of result.tables)
-        parts.push(drawOpenTable(t, hash));
+        parts.push(drawOpenTable(t, hash, result.size));
     box.replaceChildren(...parts);
     const first = result.tables[0];
     if (first && step !== null) {
