@@ -7,6 +7,8 @@
 
 const kSequences = ["linear", "quadratic", "double"];
 const openText = new TextDecoder("utf-8");
+// open.cpp's output is kept to be saved up to this many bytes.
+const kOpenSaved = 16 << 20;
 
 // open.cpp's command line for what the page asks: a trace of every word
 // while its slots are drawn, or for a lookup or a deletion at any size; the
@@ -141,18 +143,25 @@ function blocksReader(blocks) {
 function runOpen(createOpen, blocks, args, keep) {
     const reader = new OpenReader(keep);
     const lines = new LineSplitter((b) => reader.line(binaryOf(b)));
+    // The output itself, while it is short, to be saved as it is.
+    const kept = [];
+    let keptBytes = 0;
     let err = "";
     const errDecoder = new TextDecoder("utf-8");
     const write = (fd, bytes) => {
-        if (fd === 1)
+        if (fd === 1) {
             lines.push(bytes);
+            keptBytes += bytes.length;
+            if (keptBytes <= kOpenSaved)
+                kept.push(bytes.slice());
+        }
         else
             err += errDecoder.decode(bytes, { stream: true });
     };
     return runSimpleHash(createOpen, blocksReader(blocks), write, null, args).then((status) => {
         lines.end();
         err += errDecoder.decode();
-        return { ...reader.result(), args, status,
+        return { ...reader.result(), args, status, output: keptBytes <= kOpenSaved ? kept : null,
             errors: err.split("\n").filter((l) => l !== "") };
     });
 }

@@ -26,8 +26,7 @@ function showOpenFields() {
     const menu = $("table-kind");
     const value = tables.join(",");
     if (![...menu.options].some((o) => o.value === value))
-        menu.append(el("option", { value }, tables.map((t) => kOpenNames[t] || "chains").join(" and ") +
-            ", side by side"));
+        menu.append(el("option", { value }, tables.map((t) => (t === "chains" ? t : t.split(" ")[0])).join(" | ")));
     menu.value = value;
     $("find").value = openFind;
     $("delete").value = openDoomed.join(" ");
@@ -194,6 +193,16 @@ function drawOpenTable(t, hash, size) {
     }
     if (t.runs)
         box.append(drawRuns(t.runs));
+    // What open.cpp printed, byte for byte, and its command line.
+    if (t.output) {
+        const a = el("a", { download: `open-${t.sequence}.txt`, class: "open-saved" },
+            "Save what open.cpp printed");
+        a.href = URL.createObjectURL(new Blob(t.output, { type: "text/plain;charset=utf-8" }));
+        openUrls.push(a.href);
+        const p = el("p", { class: "note" });
+        p.append(a, ", run as ", el("code", {}, "open " + t.args.join(" ")), ".");
+        box.append(p);
+    }
     return box;
 }
 
@@ -222,8 +231,11 @@ function drawRuns(runs) {
     return table;
 }
 
+const openUrls = []; // the saved outputs' links, let go when redrawn
 function drawOpen(result) {
     const box = $("open-box");
+    for (const u of openUrls.splice(0))
+        URL.revokeObjectURL(u);
     const hash = mainProgram();
     const parts = [];
     for (const e of result.errors.filter((l) => l !== "" && !result.tables.length))
