@@ -180,9 +180,11 @@ function drawOpenTable(t, hash, size) {
         box.append(log);
     } else
         box.append(figures);
-    if (!(size > 0 && size <= kRowsUpTo) && steps.length) {
+    const searches = steps.filter((s) => s.op !== "insert");
+    if (!(size > 0 && size <= kRowsUpTo) && searches.length) {
+        // Too many slots to draw: the lookups and deletions, in words.
         const log = el("ol", { class: "open-steps", "aria-label": "the lookups and deletions" });
-        for (const s of steps)
+        for (const s of searches)
             log.append(el("li", { "data-op": s.op }, `${s.op} ${shownWordOf(s.word)} (bucket ${s.bucket}): ` +
                 `${plural(s.probes.length, "probe", "probes")}` +
                 (s.probes.length <= 12 ? `, slots ${s.probes.join(" ")}` : `, from slot ${s.probes[0]}`) +
@@ -209,7 +211,7 @@ function drawOpenTable(t, hash, size) {
 // The runs of full slots, as open.cpp counts them: a row a range of
 // lengths, a bar for the slots they hold.
 function drawRuns(runs) {
-    const total = runs.ranges.reduce((a, r) => a + r.slots, 0) || 1;
+    const most = Math.max(1, ...runs.ranges.map((r) => r.slots));
     const table = el("table", { class: "runs" });
     table.append(el("caption", {}, `Runs of full slots: ${runs.count.toLocaleString("en")}, the longest ` +
         `${runs.longest.toLocaleString("en")} long, from slot ${runs.from}`));
@@ -221,9 +223,9 @@ function drawRuns(runs) {
         const tr = el("tr", { "data-runs-from": String(r.low) });
         tr.append(el("th", { scope: "row" }, r.low === r.high ? String(r.low) : `${r.low} to ${r.high}`),
             el("td", {}, r.runs.toLocaleString("en")), el("td", {}, r.slots.toLocaleString("en")));
-        const bar = el("td", { "aria-hidden": "true" });
+        const bar = el("td", { "aria-hidden": "true", class: "bar-cell" });
         const b = el("span", { class: "bar" });
-        b.style.width = `${(12 * r.slots) / total}rem`;
+        b.style.width = `${(12 * r.slots) / most}rem`;
         bar.append(b);
         tr.append(bar);
         table.append(tr);
