@@ -169,14 +169,15 @@ function tableCsv(chains, sumName) {
 // The page's own choices of program, by a link's name for them.
 const kHashes = ["sum", "31", "mix31", "both"];
 // The tables a link may ask for: one, or two side by side.
-const kTables = ["chains", "linear", "quadratic", "double"];
+const kTables = ["chains", "linear", "quadratic", "double", "grow"];
 
 // ?table=, &find=, &delete= and &deletion=, for the open tables: a table
 // not among kTables, or the same one twice, leaves today's chains.
 function tableFields(q) {
     const asked = (q.get("table") || "chains").split(",");
+    // The table that grows stands alone: its size is its own.
     const ok = asked.length <= 2 && asked.every((t) => kTables.includes(t)) &&
-        new Set(asked).size === asked.length;
+        new Set(asked).size === asked.length && (asked.length === 1 || !asked.includes("grow"));
     const blank = /[ \t\n\v\f\r]+/;
     return { tables: ok ? asked : ["chains"],
         find: (q.get("find") || "").split(blank).filter((w) => w !== "")[0] || "",

@@ -32,7 +32,7 @@ function showOpenFields() {
     $("delete").value = openDoomed.join(" ");
     $("deletion").value = openDeletion;
     for (const f of document.querySelectorAll(".field.open-only"))
-        f.hidden = openTables().length === 0;
+        f.hidden = openTables().length === 0 || tables[0] === "grow";
 }
 
 function openFieldsChanged() {
@@ -62,6 +62,8 @@ function runOpenTables(message, mine, finish) {
         lastOpen = null;
         return false;
     }
+    if (tables[0] === "grow")
+        return runGrow(message, mine, finish);
     const asks = wanted.map((sequence) => ({ sequence,
         // Shifting back is for linear probing only: the others leave tombstones.
         deletion: sequence === "linear" ? openDeletion : "tombstones",

@@ -650,7 +650,11 @@ if (typeof document === "undefined" && typeof WorkerGlobalScope !== "undefined")
     let run = null; // the run's message, for a second run
     self.onmessage = (e) => {
         const m = e.data;
-        if (m.type === "open") {
+        if (m.type === "grow") {
+            growRun(m, (p) => self.postMessage(p)).then(
+                (result) => self.postMessage({ type: "done", result }),
+                (error) => self.postMessage({ type: "crash", message: String(error) }));
+        } else if (m.type === "open") {
             openRun(m, (p) => self.postMessage(p)).then(
                 (result) => self.postMessage({ type: "done", result }),
                 (error) => self.postMessage({ type: "crash", message: String(error) }));

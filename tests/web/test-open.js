@@ -32,12 +32,17 @@ const factory = (name) => require(path.join(webBuild, "web", name));
 const scope = vm.createContext({ TextDecoder, TextEncoder, performance, module: { exports: {} },
     ...figures, runSimpleHash, createSimpleHash: factory("simple-hash.js"),
     createSimpleHash31: factory("simple-hash-31.js"), createSimpleHashMix31: factory("simple-hash-mix31.js"),
-    createOpen: factory("open.js") });
+    createOpen: factory("open.js"), createGrow: factory("grow.js"), runWithBytes: require(path.join(web, "run.js")).runWithBytes });
 vm.runInContext(fs.readFileSync(path.join(web, "open-read.js"), "utf8"), scope);
 const { OpenReader, slotsAfter, openArgs } = scope.module.exports;
 scope.module.exports = {};
+vm.runInContext(fs.readFileSync(path.join(web, "grow-run.js"), "utf8"), scope);
+const { growSizes } = scope.module.exports;
+scope.module.exports = {};
 vm.runInContext(fs.readFileSync(path.join(web, "worker.js"), "utf8"), scope);
 const { openRun } = scope.module.exports;
+// growRun is a declaration of the script, as in the worker.
+const growRun = vm.runInContext("growRun", scope);
 
 let failures = 0;
 let checks = 0;
@@ -206,8 +211,60 @@ const cases = [
     ["sum", 13, "cat act tac", { sequence: "quadratic", doomed: ["nope"] }],
 ];
 
+// The table that grows, as the worker runs it.
+function growPage(hash, words) {
+    return growRun({ type: "grow", program: hash, sizeLine: "", words: Buffer.concat([Buffer.from(words),
+        Buffer.from("\n")]), file: null, after: null,
+    limits: { rowsUpTo: 256, wordBytes: 200, errorLines: 100, growBytes: 32 << 20 } }, () => {});
+}
+// The buckets of `words` at `size`, by the native program.
+function nativeBuckets(hash, size, words) {
+    const out = spawn(natives[hash], [], Buffer.from(`${size}\n${words.join("\n")}\n`)).stdout.toString("latin1");
+    return [...out.matchAll(/Your word hashed to (\d+)/g)].map((m) => Number(m[1]));
+}
+
+async function growCases() {
+    // 8, 16, 32: the first that holds 17 words is 32.
+    expect("grow: sizes for 17", growSizes(17), [8, 16, 32]);
+    expect("grow: sizes for 8", growSizes(8), [8]);
+    // a to j and a again: 10 words, the repeat skipped. The doubling from 8
+    // to 16 comes with the 9th, i, and moves the 8 held, a to h. By the sum,
+    // a to g (97 to 103) are 1 to 7 at 8 and at 16; h, 104 = 13 * 8 =
+    // 6 * 16 + 8, goes from 0 to 8: one word changes bucket.
+    let r = await growPage("sum", "a b c d e f g h i j a");
+    expect("grow a to j: the figures", [r.words, r.repeats, r.size, r.moves, r.doublings.length],
+        [10, 1, 16, 8, 1]);
+    expect("grow a to j: the doubling", [r.doublings[0].at, r.doublings[0].changed,
+        r.doublings[0].words[7]], [9, 1, ["h", 0, 8]]);
+    // grow.cpp's own line, on the same words.
+    expect("grow a to j: grow.cpp", r.grow.lines[0], "10 words; doubling from 8 buckets: 16 buckets, 8 moves, 0.800 a word");
+    // By the hash of 31 and mix31, each doubling's buckets are the native
+    // program's at both sizes.
+    const words = Array.from({ length: 40 }, (_, i) => "word" + i * 13);
+    for (const hash of ["31", "mix31"]) {
+        r = await growPage(hash, words.join(" "));
+        for (const d of r.doublings) {
+            const held = words.slice(0, d.from);
+            expect(`grow by ${hash}: ${d.from} to ${d.to}`, d.words.map(([, b, b2]) => [b, b2]),
+                nativeBuckets(hash, d.from, held).map((b, i) => [b, nativeBuckets(hash, d.to, held)[i]]));
+        }
+    }
+    if (!fs.existsSync(kDictionary))
+        return;
+    // The dictionary: doublings from 8 to 131072 move 8 + 16 + ... + 65536
+    // = 131072 - 8 = 131064 words, grow.cpp's count natively too.
+    const t = Date.now();
+    r = await growPage("sum", fs.readFileSync(kDictionary));
+    process.stdout.write(`test-open: the dictionary grown in ${Date.now() - t} ms\n`);
+    const native = spawn(path.join(build, "tests", "example-grow"), [], fs.readFileSync(kDictionary))
+        .stdout.toString("utf8").split("\n")[0];
+    expect("grow the dictionary: the moves", [r.moves, r.size], [131064, 131072]);
+    expect("grow the dictionary: grow.cpp's line as natively", r.grow.lines[0], native);
+}
+
 async function main() {
     await handCases();
+    await growCases();
     for (const [hash, size, words, ask] of cases) {
         const got = await pageRun(hash, size, words, ask);
         const want = nativeRun(hash, size, words, ask, got.size > 0 && got.size <= 256);

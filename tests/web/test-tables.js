@@ -266,6 +266,54 @@ async function dictionary(tab) {
         Buffer.concat([Buffer.from("131072\n"), fs.readFileSync(kDictionary)]), { sequence: "linear", hash: "31" });
 }
 
+// The table that grows: each doubling's moves drawn, the moves in all,
+// grow.cpp's own line, on a few words and on the dictionary.
+const kGrowRead = `(() => {
+    const box = document.querySelector('[data-table="grow"]');
+    if (!box)
+        return null;
+    return { hash: box.dataset.hash, count: box.querySelector(".grow-count")?.textContent,
+        program: box.querySelector(".grow-program code")?.textContent,
+        moves: [...box.querySelectorAll(".moves li")].map((l) => [l.textContent, l.dataset.moved]),
+        buckets: [...box.querySelectorAll("[data-bucket]")].map((b) => b.textContent) };
+})()`;
+async function grow(tab) {
+    await tab.open(url("?words=a+b+c+d+e+f+g+h+i+j+a&table=grow"));
+    await tab.settled(0, kRunDeadline);
+    let shown = await tab.eval(kGrowRead);
+    const native = (input) => spawn(path.join(build, "tests", "example-grow"), [], input).stdout.toString("utf8")
+        .split("\n")[0];
+    if (!shown)
+        return fail("grow", "no container with data-table=\"grow\"");
+    // a to g (97 to 103) stay in 1 to 7; h (104) goes from 0 to 8.
+    expect("grow: the moves", shown.moves, [..."abcdefg"].map((w, i) => [`${w}: ${i + 1} \u2192 ${i + 1}`, "false"])
+        .concat([["h: 0 \u2192 8", "true"]]));
+    expect("grow: the count", shown.count, "10 words (1 repeat skipped); from 8 buckets, doubled 1 time to 16: " +
+        "8 moves in all, every word held moved at each doubling.");
+    expect("grow: grow.cpp's line", shown.program, native("a\nb\nc\nd\ne\nf\ng\nh\ni\nj\na\n"));
+    // At 16, by the sum: bucket 1 holds a (97 = 6 * 16 + 1), 8 holds h.
+    expect("grow: buckets 1 and 8 at the end", [shown.buckets[1], shown.buckets[8]], ["1a", "8h"]);
+    if (!fs.existsSync(kDictionary))
+        return;
+    await tab.open(url("?words=&table=grow&hash=31"));
+    await tab.settled(0, kRunDeadline);
+    const runs = await runsSoFar(tab);
+    const start = Date.now();
+    const p = await tab.probed(async () => {
+        await chooseFile(tab, kDictionary);
+        await tab.settled(runs, kRunDeadline);
+    });
+    figures.push(`the dictionary grown: drawn in ${Date.now() - start} ms, the page answered within ` +
+        `${p.longest} ms (${p.asked} probes)`);
+    if (p.longest > kLongestAnswerMs)
+        fail("the dictionary grown", `the page did not answer for ${p.longest} ms`);
+    shown = await tab.eval(kGrowRead);
+    // 8 + 16 + ... + 65536 = 131072 - 8 = 131064.
+    if (!shown || !/: 131,064 moves in all/.test(shown.count))
+        fail("the dictionary grown", `the count says ${shown && shown.count}`);
+    expect("the dictionary grown: grow.cpp's line", shown && shown.program, native(fs.readFileSync(kDictionary)));
+}
+
 async function main() {
     const browser = new Browser();
     try {
@@ -273,6 +321,7 @@ async function main() {
         await links(tab);
         await beside(tab);
         await steps(tab);
+        await grow(tab);
         if (fs.existsSync(kDictionary))
             await dictionary(tab);
         else
