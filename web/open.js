@@ -31,6 +31,9 @@ function showOpenFields() {
     $("find").value = openFind;
     $("delete").value = openDoomed.join(" ");
     $("deletion").value = openDeletion;
+    const growing = tables[0] === "grow";
+    sizeBox.disabled = growing;
+    $("size-help").textContent = growing ? "the growing table starts at 8 and doubles" : "buckets, from 1";
     for (const f of document.querySelectorAll(".field.open-only"))
         f.hidden = openTables().length === 0 || tables[0] === "grow";
 }

@@ -127,6 +127,10 @@ function run() {
     root.dataset.state = "running";
     updateLink();
     const message = runMessage();
+    // The table that grows sets its own size: the output shown is the
+    // program's at its first, 8 buckets.
+    if (tables[0] === "grow")
+        message.sizeLine = "8\n";
     runSizeLength = encoder.encode(message.sizeLine).length;
     const start = performance.now();
     let slow = false;

@@ -258,5 +258,32 @@ expect("the hash and step kept", link("13", "cat", 60, { hash: "both", step: 2 }
 // Words with markup stay words: <b>, &amp; and " are encoded.
 expect("markup in a link", linkFields(link("10", "<b> &amp; \"q\"", 200).href).words, "<b> &amp; \"q\"");
 
+// The tables a link asks for: one of the page's, or two of them, never the
+// same twice; the table that grows alone. A lookup is one word, the
+// deleted words split as the program splits words; shift or tombstones.
+const tableLinks = [
+    ["?table=linear", ["linear"]],
+    ["?table=chains,linear", ["chains", "linear"]],
+    ["?table=linear,linear", ["chains"]],
+    ["?table=linear,quadratic,double", ["chains"]],
+    ["?table=toString", ["chains"]],
+    ["?table=grow", ["grow"]],
+    ["?table=chains,grow", ["chains"]],
+];
+for (const [search, want] of tableLinks)
+    expect(`the tables of ${search}`, linkFields(search).tables, want);
+{
+    const f = linkFields("?table=linear&find=tac+x&delete=act+%09cat&deletion=shift");
+    expect("find, delete and shift", [f.find, f.doomed, f.deletion], ["tac", ["act", "cat"], "shift"]);
+    const g = linkFields("?table=linear&deletion=sideways");
+    expect("a deletion not the page's", [g.find, g.doomed, g.deletion], ["", [], "tombstones"]);
+    // Offered back: ?size=13&table=linear&find=tac&delete=act+cat&deletion=shift.
+    expect("the open table's link", link("13", "cat act", 200, { tables: ["linear"], find: "tac",
+        doomed: ["act", "cat"], deletion: "shift" }).href,
+    "?size=13&table=linear&find=tac&delete=act+cat&deletion=shift&words=cat+act");
+    expect("the open table's link read back", linkFields(link("13", "cat act", 200, { tables: ["chains", "linear"],
+        find: "tac", doomed: ["act"] }).href), { ...linkFields("?size=13&words=cat+act&table=chains,linear&find=tac&delete=act") });
+}
+
 process.stdout.write(`test-figures: ${checks - failures} passed, ${failures} failed\n`);
 process.exitCode = failures ? 1 : 0;
