@@ -5,8 +5,10 @@
 function runGrow(message, mine, finish) {
     openRunner.start({ ...message, type: "grow", program: mainProgram(),
         limits: { ...kLimits, growBytes: 32 << 20 } }, (m) => {
-        if (mine !== pending || m.type === "progress")
+        if (mine !== pending)
             return;
+        if (m.type === "progress")
+            return sayProgress(m);
         if (m.type === "done")
             drawGrow(m.result);
         else if (m.type === "crash")

@@ -74,8 +74,12 @@ function runOpenTables(message, mine, finish) {
     openRunner.start({ ...message, type: "open", program: mainProgram(), tables: asks,
         after: openFind !== "" ? encoder.encode(openFind + "\n") : null,
         limits: { ...kLimits, rowsUpTo: kRowsUpTo, openBytes: 48 << 20 } }, (m) => {
-        if (mine !== pending || m.type === "progress")
+        if (mine !== pending)
             return;
+        if (m.type === "progress") {
+            sayProgress(m);
+            return;
+        }
         if (m.type === "done") {
             lastOpen = m.result;
             drawOpen(m.result);
@@ -85,6 +89,20 @@ function runOpenTables(message, mine, finish) {
             document.documentElement.dataset.runs = Number(document.documentElement.dataset.runs || 0) + 1;
     });
     return true;
+}
+
+// While the page shows progress, what the open table's run is at: the
+// hash program (pass 1), open.cpp on one sequence, or the program again at
+// one of the growing table's sizes.
+function sayProgress(m) {
+    if ($("progress").hidden)
+        return;
+    $("progress-text").textContent = (m.pass === 1
+        ? `Running ${programs.get(mainProgram()).name} for the ${tables.join(" and ")} table: ` +
+            `${plural(m.read, "byte", "bytes")} of ${m.total.toLocaleString("en")} read. `
+        : Object.hasOwn(kOpenNames, m.pass) ? `Running open.cpp, ${kOpenNames[m.pass]}. `
+        : `Running ${programs.get(mainProgram()).name} ${m.pass} buckets, for the table that grows. `) +
+        "The table below is the one before.";
 }
 
 // What a slot holds, as its text: its word, nothing, or a tombstone.
@@ -221,8 +239,9 @@ function drawRuns(runs) {
     table.append(el("caption", {}, `Runs of full slots: ${runs.count.toLocaleString("en")}, the longest ` +
         `${runs.longest.toLocaleString("en")} long, from slot ${runs.from}`));
     const head = el("tr");
-    for (const h of ["run length", "runs", "slots in them", ""])
+    for (const h of ["run length", "runs", "slots in them"])
         head.append(el("th", { scope: "col" }, h));
+    head.append(el("td", { "aria-hidden": "true" }));
     table.append(head);
     for (const r of runs.ranges) {
         const tr = el("tr", { "data-runs-from": String(r.low) });
