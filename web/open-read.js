@@ -105,19 +105,23 @@ function OpenReader(keep) {
 // empties one slot and fills another.
 function slotsAfter(size, steps, upTo = steps.length) {
     const slots = Array.from({ length: size }, () => ({ state: "free", word: null }));
-    for (const s of steps.slice(0, upTo)) {
-        if (s.op === "insert" && s.end === "in")
-            slots[s.slot] = { state: "full", word: s.word };
-        else if (s.op === "delete" && s.end === "tomb")
-            slots[s.slot] = { state: "tomb", word: null };
-        else if (s.op === "delete" && s.end === "freed")
-            slots[s.slot] = { state: "free", word: null };
-        else if (s.op === "move") {
-            slots[s.slot] = { state: "full", word: s.word };
-            slots[s.from] = { state: "free", word: null };
-        }
-    }
+    for (let i = 0; i < upTo && i < steps.length; i++)
+        applyStep(slots, steps[i]);
     return slots;
+}
+
+// What one step of the trace did to the slots.
+function applyStep(slots, s) {
+    if (s.op === "insert" && s.end === "in")
+        slots[s.slot] = { state: "full", word: s.word };
+    else if (s.op === "delete" && s.end === "tomb")
+        slots[s.slot] = { state: "tomb", word: null };
+    else if (s.op === "delete" && s.end === "freed")
+        slots[s.slot] = { state: "free", word: null };
+    else if (s.op === "move") {
+        slots[s.slot] = { state: "full", word: s.word };
+        slots[s.from] = { state: "free", word: null };
+    }
 }
 
 // The input of a run given again from the blocks it was kept in.
@@ -167,4 +171,4 @@ function runOpen(createOpen, blocks, args, keep) {
 }
 
 if (typeof module === "object" && module.exports)
-    module.exports = { kSequences, openArgs, OpenReader, slotsAfter, blocksReader, runOpen };
+    module.exports = { kSequences, openArgs, OpenReader, slotsAfter, applyStep, blocksReader, runOpen };

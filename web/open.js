@@ -80,13 +80,18 @@ function runOpenTables(message, mine, finish) {
             sayProgress(m);
             return;
         }
+        const done = () => {
+            if (mine === pending && finish())
+                document.documentElement.dataset.runs = Number(document.documentElement.dataset.runs || 0) + 1;
+        };
         if (m.type === "done") {
             lastOpen = m.result;
-            drawOpen(m.result);
-        } else if (m.type === "crash")
+            drawOpen(m.result, done);
+            return;
+        }
+        if (m.type === "crash")
             box.replaceChildren(el("p", { class: "message" }, "The program stopped: " + m.message));
-        if (finish())
-            document.documentElement.dataset.runs = Number(document.documentElement.dataset.runs || 0) + 1;
+        done();
     });
     return true;
 }
@@ -124,7 +129,11 @@ function stepSaid(s, before) {
     if (s.op === "move")
         return `${word} (bucket ${s.bucket}) moves back from slot ${s.from} to slot ${s.slot}; slot ${s.from} is free.`;
     const verb = s.op === "insert" ? "Putting in" : s.op === "find" ? "Looking up" : "Deleting";
-    const probes = s.probes.map((k) => probeSaid(before, k)).join(", ");
+    // A long search is said by its first probes and its last.
+    const said = s.probes.length <= 12 ? s.probes.map((k) => probeSaid(before, k))
+        : [...s.probes.slice(0, 10).map((k) => probeSaid(before, k)), `\u2026 ${s.probes.length - 11} more`,
+            probeSaid(before, s.probes[s.probes.length - 1])];
+    const probes = said.join(", ");
     const end = { in: `in slot ${s.slot}`, none: "no free slot in its sequence",
         found: `found in slot ${s.slot}`, free: `not found: slot ${s.slot} is free`,
         endless: "not found: no free slot in its sequence", tomb: `slot ${s.slot} becomes a tombstone`,
@@ -142,7 +151,8 @@ function openShown(r) {
     return r.steps.length;
 }
 
-function drawOpenTable(t, hash, size) {
+// later: what is left to draw, each a small task.
+function drawOpenTable(t, hash, size, later) {
     const box = el("div", { class: "open-table", "data-table": t.sequence, "data-hash": hash });
     box.append(el("h3", {}, `${kOpenNames[t.sequence][0].toUpperCase()}${kOpenNames[t.sequence].slice(1)}, ` +
         `buckets by ${programs.get(hash).name}`));
@@ -192,15 +202,25 @@ function drawOpenTable(t, hash, size) {
             list.append(li);
         });
         box.append(list, figures);
-        // Each word's home, its probes and where it went, as the trace says.
+        // Each word's home, its probes and where it went, as the trace says:
+        // drawn in small tasks, since 255 searches of long words take long.
         const log = el("ol", { class: "open-steps", "aria-label": "each word's bucket, probes and slot" });
-        steps.slice(0, upTo).forEach((s, i) => {
-            const li = el("li", { "data-op": s.op }, stepSaid(s, slotsAfter(n, steps, i)));
-            if (i === upTo - 1)
-                li.classList.add("now");
-            log.append(li);
-        });
         box.append(log);
+        const slots = slotsAfter(n, [], 0);
+        let i = 0;
+        const some = () => {
+            const end = Math.min(upTo, i + 32);
+            for (; i < end; i++) {
+                const li = el("li", { "data-op": steps[i].op }, stepSaid(steps[i], slots));
+                applyStep(slots, steps[i]);
+                if (i === upTo - 1)
+                    li.classList.add("now");
+                log.append(li);
+            }
+            if (i < upTo)
+                later.push(some);
+        };
+        later.push(some);
     } else
         box.append(figures);
     const searches = steps.filter((s) => s.op !== "insert");
@@ -258,8 +278,10 @@ function drawRuns(runs) {
 }
 
 const openUrls = []; // the saved outputs' links, let go when redrawn
-function drawOpen(result) {
+let openDrawing = 0; // the newest drawing; an older one stops
+function drawOpen(result, then) {
     const box = $("open-box");
+    const later = [];
     for (const u of openUrls.splice(0))
         URL.revokeObjectURL(u);
     const hash = mainProgram();
@@ -270,8 +292,18 @@ function drawOpen(result) {
         parts.push(el("p", { class: "message" }, "The program's output is too long for the page's open " +
             "tables, which keep 48 MB of it."));
     for (const t of result.tables)
-        parts.push(drawOpenTable(t, hash, result.size));
+        parts.push(drawOpenTable(t, hash, result.size, later));
     box.replaceChildren(...parts);
+    const mine = ++openDrawing;
+    const next = () => {
+        if (mine !== openDrawing)
+            return;
+        if (!later.length)
+            return then();
+        later.shift()();
+        setTimeout(next, 0);
+    };
+    next();
     const first = result.tables[0];
     if (first && step !== null) {
         const now = box.querySelector(".open-now");

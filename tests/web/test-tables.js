@@ -314,6 +314,33 @@ async function grow(tab) {
     expect("the dictionary grown: grow.cpp's line", shown && shown.program, native(fs.readFileSync(kDictionary)));
 }
 
+// 255 words of 150 to 400 letters in 256 slots: the slots and every
+// search drawn while the page answers, and as natively.
+async function longWords(tab) {
+    const words = Array.from({ length: 255 }, (_, i) => String.fromCharCode(97 + (i % 26))
+        .repeat(150 + (i * 7919) % 251) + i);
+    const file = path.join(scratch, "long");
+    fs.writeFileSync(file, words.join("\n") + "\n");
+    await tab.open(url("?size=256&words=&table=linear"));
+    await tab.settled(0, kRunDeadline);
+    const runs = await runsSoFar(tab);
+    const start = Date.now();
+    const p = await tab.probed(async () => {
+        await chooseFile(tab, file);
+        await tab.settled(runs, kRunDeadline);
+    });
+    figures.push(`255 long words in 256 slots, linear: drawn in ${Date.now() - start} ms, the page answered ` +
+        `within ${p.longest} ms (${p.asked} probes)`);
+    if (p.longest > kLongestAnswerMs)
+        fail("255 long words", `the page did not answer for ${p.longest} ms`);
+    const e = expected(Buffer.concat([Buffer.from("256\n"), fs.readFileSync(file)]), { sequence: "linear" });
+    const shown = await tab.eval(kRead("linear", "sum"));
+    // A word past 200 bytes is drawn cut, with its length in bytes.
+    const drawn = (w) => (w.length <= 200 ? w : w.slice(0, 200) + `\u2026 (${w.length.toLocaleString("en")} bytes)`);
+    expect("255 long words: the slots", shown.slots, e.slots.map(([k, st, w]) => [k, st, drawn(w)]));
+    expect("255 long words: a line a step", shown.steps, e.steps.length);
+}
+
 async function main() {
     const browser = new Browser();
     try {
@@ -322,6 +349,7 @@ async function main() {
         await beside(tab);
         await steps(tab);
         await grow(tab);
+        await longWords(tab);
         if (fs.existsSync(kDictionary))
             await dictionary(tab);
         else
