@@ -293,6 +293,13 @@ async function grow(tab) {
     expect("grow: grow.cpp's line", shown.program, native("a\nb\nc\nd\ne\nf\ng\nh\ni\nj\na\n"));
     // At 16, by the sum: bucket 1 holds a (97 = 6 * 16 + 1), 8 holds h.
     expect("grow: buckets 1 and 8 at the end", [shown.buckets[1], shown.buckets[8]], ["1a", "8h"]);
+    // Step by step: the doubling from 8 to 16 comes with the 9th word, i.
+    for (const [at, doublings] of [[8, 0], [9, 1]]) {
+        await tab.open(url(`?words=a+b+c+d+e+f+g+h+i+j&table=grow&step=${at}`));
+        await tab.settled(0, kRunDeadline);
+        const n = await tab.eval(`document.querySelectorAll('[data-table="grow"] .doublings > li').length`);
+        expect(`grow: doublings at step ${at}`, n, doublings);
+    }
     if (!fs.existsSync(kDictionary))
         return;
     await tab.open(url("?words=&table=grow&hash=31"));
