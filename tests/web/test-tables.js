@@ -225,6 +225,12 @@ async function steps(tab) {
     const size = await tab.eval(`parseFloat(getComputedStyle(document.querySelector("[data-slot='0']")).fontSize)`);
     if (!(size >= 32))
         fail("presenting", `the slots' words are ${size} px`);
+    // And the step's sentence.
+    await tab.open(url("?size=13&words=cat+act+tac&table=linear&present=1&step=2"));
+    await tab.settled(0, kRunDeadline);
+    const said = await tab.eval(`parseFloat(getComputedStyle(document.querySelector(".open-now")).fontSize)`);
+    if (!(said >= 32))
+        fail("presenting a step", `the step's sentence is ${said} px`);
 }
 
 async function chooseFile(tab, file) {
