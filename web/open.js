@@ -10,6 +10,7 @@ let openDoomed = []; // the words deleted, once all are in
 let openDeletion = "tombstones";
 const openRunner = new Runner();
 let lastOpen = null; // the newest open run's result, as drawn
+let probeShown = null; // probe by probe, how many of the step's are shown; null: all
 
 const openTables = () => tables.filter((t) => t !== "chains");
 
@@ -71,6 +72,7 @@ function runOpenTables(message, mine, finish) {
         // Shifting back is for linear probing only: the others leave tombstones.
         deletion: sequence === "linear" ? openDeletion : "tombstones",
         find: openFind !== "", doomed: openDoomed }));
+    probeShown = null;
     openRunner.start({ ...message, type: "open", program: mainProgram(), tables: asks,
         after: openFind !== "" ? encoder.encode(openFind + "\n") : null,
         limits: { ...kLimits, rowsUpTo: kRowsUpTo, openBytes: 48 << 20 } }, (m) => {
@@ -174,16 +176,46 @@ function drawOpenTable(t, hash, size, later) {
         const n = size;
         const now = upTo > 0 ? steps[upTo - 1] : null;
         const before = slotsAfter(n, steps, Math.max(0, upTo - 1));
-        const after = slotsAfter(n, steps, upTo);
+        // Probe by probe: the first `probes` of the step's, the step not
+        // yet done until all are shown.
+        const total = now ? now.probes.length : 0;
+        const probes = probeShown === null ? total : Math.min(probeShown, total);
+        const after = probes < total ? before : slotsAfter(n, steps, upTo);
         if (now) {
-            const said = el("p", { class: "open-now", "aria-live": "off" }, (step !== null
-                ? `Step ${upTo} of ${steps.filter((s) => s.op === "insert").length}: ` : "") + stepSaid(now, before));
+            const head = step !== null ? `Step ${upTo} of ${steps.filter((s) => s.op === "insert").length}: ` : "";
+            const k = now.probes[probes - 1];
+            const said = el("p", { class: "open-now", "aria-live": "off" }, head + (probes < total
+                ? `${shownWordOf(now.word)}, bucket ${now.bucket}: probe ${probes} of ${total}, slot ` +
+                    `${probeSaid(before, k)}; on to slot ${now.probes[probes]}.`
+                : stepSaid(now, before)));
             box.append(said);
+            // Buttons to go through the probes of this step one at a time.
+            const tools = el("div", { class: "probe-steps", role: "group", "aria-label": "Probe by probe" });
+            const button = (text, to, off) => {
+                const b = el("button", { type: "button", "aria-disabled": String(off) }, text);
+                b.addEventListener("click", () => {
+                    if (off)
+                        return;
+                    probeShown = to;
+                    drawOpen(lastOpen, () => {});
+                    // The redrawn button keeps the focus, for the keyboard.
+                    const again = [...document.querySelectorAll(`.open-table[data-table="${t.sequence}"] ` +
+                        ".probe-steps button")].find((x) => x.textContent === text);
+                    if (again)
+                        again.focus();
+                });
+                return b;
+            };
+            tools.append(button("First probe", 1, total <= 1 || probes === 1),
+                button("Previous probe", probes - 1, probes <= 1),
+                button("Next probe", probes + 1, probes >= total));
+            if (total > 1)
+                box.append(tools);
         }
         const list = el("ol", { class: "slots", "aria-label": `the ${size} slots, in order` });
         const order = new Map();
         if (now)
-            now.probes.forEach((k, i) => order.set(k, [...(order.get(k) || []), i + 1]));
+            now.probes.slice(0, probes).forEach((k, i) => order.set(k, [...(order.get(k) || []), i + 1]));
         after.forEach((s, k) => {
             // The slot's text is its word alone; its number and the probes
             // are drawn beside it, and said in its label.
@@ -197,7 +229,7 @@ function drawOpenTable(t, hash, size, later) {
             li.setAttribute("aria-label", `slot ${k}: ` + (s.state === "full" ? slotText(s)
                 : s.state === "free" ? "free" : "a tombstone") +
                 (probes ? `, probe ${probes.join(" and ")}` : ""));
-            if (now && now.slot === k && now.end !== "free")
+            if (now && probes === total && now.slot === k && now.end !== "free")
                 li.classList.add("landed");
             list.append(li);
         });

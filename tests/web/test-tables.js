@@ -216,6 +216,18 @@ async function steps(tab) {
     // Step 3: tac probes 0, 1, then 12 (0 - 1 mod 13).
     expect("step 3: probes", shown.probed, [[0, "1"], [1, "2"], [12, "3"]]);
     expect("step 3: tac in 12", shown.slots[12], [12, "full", "tac"]);
+    // Probe by probe, within step 3: first tac's probe 1, slot 0 (cat),
+    // and tac not yet in; then probe 2; the last puts it in 12.
+    const click = (text) => tab.eval(`[...document.querySelectorAll(".probe-steps button")]
+        .find((b) => b.textContent === ${JSON.stringify(text)}).click()`);
+    await click("First probe");
+    shown = await tab.eval(kRead("quadratic", "sum"));
+    expect("probe 1 of 3", [shown.probed, shown.slots[12], shown.now], [[[0, "1"]], [12, "free", ""],
+        "Step 3 of 3: tac, bucket 0: probe 1 of 3, slot 0 (cat); on to slot 1."]);
+    await click("Next probe");
+    await click("Next probe");
+    shown = await tab.eval(kRead("quadratic", "sum"));
+    expect("probe 3 of 3", [shown.probed, shown.slots[12]], [[[0, "1"], [1, "2"], [12, "3"]], [12, "full", "tac"]]);
     // Presenting at 1280x720: the first slots on the first screen.
     await tab.open(url("?size=13&words=cat+act+tac&table=linear&present=1"));
     await tab.settled(0, kRunDeadline);
