@@ -59,6 +59,9 @@ function runOpenTables(message, mine, finish) {
     $("layout").classList.toggle("pairs", tables.length === 2);
     $("buckets").dataset.table = "chains";
     $("buckets").dataset.hash = mainProgram();
+    const beside = $("beside").querySelector(".buckets");
+    beside.dataset.table = "chains";
+    beside.dataset.hash = "31";
     box.hidden = wanted.length === 0;
     if (!wanted.length) {
         openRunner.stop();

@@ -183,8 +183,8 @@ async function links(tab) {
 async function beside(tab) {
     await tab.open(url("?size=13&words=cat+act+tac&table=chains,linear"));
     await tab.settled(0, kRunDeadline);
-    const named = await tab.eval(`[...document.querySelectorAll("[data-table]:not([hidden])")]
-        .map((e) => [e.dataset.table, e.dataset.hash, e.querySelectorAll("[data-slot]").length,
+    const named = await tab.eval(`[...document.querySelectorAll("[data-table]")]
+        .filter((e) => e.offsetParent !== null).map((e) => [e.dataset.table, e.dataset.hash, e.querySelectorAll("[data-slot]").length,
             e.querySelectorAll(".bucket").length, e.getBoundingClientRect().left])`);
     named.sort((a, b) => a[0].localeCompare(b[0]));
     expect("chains and linear: the containers", named.map((n) => n.slice(0, 4)),
@@ -192,6 +192,12 @@ async function beside(tab) {
     if (named.length === 2 && !(named[1][4] > named[0][4]))
         fail("chains and linear", "the open table is not beside the chains");
     await check("chains and linear", tab, stdinOf(13, "cat act tac"), { sequence: "linear" });
+    // Both hashes' chains: each named by its hash.
+    await tab.open(url("?size=13&words=cat+act+tac&hash=both"));
+    await tab.settled(0, kRunDeadline);
+    expect("both hashes: the containers", await tab.eval(`[...document.querySelectorAll("[data-table]")]
+        .filter((e) => e.offsetParent !== null).map((e) => [e.dataset.table, e.dataset.hash,
+            e.querySelectorAll(".bucket").length]).sort()`), [["chains", "31", 13], ["chains", "sum", 13]]);
     // Two open tables, one hash.
     await tab.open(url("?size=13&words=cat+act+tac&table=linear,quadratic&hash=31"));
     await tab.settled(0, kRunDeadline);
