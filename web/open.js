@@ -281,7 +281,7 @@ function drawOpenTable(t, hash, size, later) {
             "Save what open.cpp printed");
         a.href = URL.createObjectURL(new Blob(t.output, { type: "text/plain;charset=utf-8" }));
         openUrls.push(a.href);
-        const p = el("p", { class: "note" });
+        const p = el("p", { class: "note open-saved-note" });
         p.append(a, ", run as ", el("code", {}, "open " + t.args.join(" ")), ".");
         box.append(p);
     }
