@@ -191,6 +191,14 @@ async function handCases() {
     expect("5 quadratic a's: the program's message", [r.status, r.errors],
         [1, ["open: no free slot in the probe sequence of a, word 4"]]);
     expect("5 quadratic a's: the last probes", r.steps[3].probes, [2, 3, 1, 1, 3]);
+    // Double hashing at 13 by the sum: a (97 = 7 * 13 + 6), n (110) and T
+    // (84) all have bucket 6. The step is 1 + g mod 12, g the hash of 37
+    // of the word: 97 mod 12 = 1, 110 mod 12 = 2, 84 mod 12 = 0, so steps
+    // 2, 3 and 1. a takes 6; n probes 6, then 9; T probes 6, then 7.
+    r = await pageRun("sum", 13, "a n T", { sequence: "double" });
+    expect("13 double: the probes", r.steps.slice(0, 3).map((s) => [s.word, s.probes, s.slot]),
+        [["a", [6], 6], ["n", [6, 9], 9], ["T", [6, 7], 7]]);
+    expect("13 double: by", r.figures.by, "double hashing");
     // Two words leave no free slot of two: refused.
     r = await pageRun("sum", 2, "a a", { sequence: "linear" });
     expect("2 slots full: the refusal", [r.status, r.errors, r.steps], [1, ["open: 2 words leave none of 2 slots free"], []]);

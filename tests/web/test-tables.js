@@ -159,6 +159,12 @@ async function links(tab) {
         await tab.settled(0, kRunDeadline);
         await check(name, tab, stdinOf(13, "cat act tac"), ask, { slots });
     }
+    // Double hashing: a, n and T all in bucket 6 (97, 110 and 84 mod 13),
+    // with steps 2, 3 and 1 (1 + 97, 110 and 84 mod 12): slots 6, 9 and 7.
+    await tab.open(url("?size=13&words=a+n+T&table=double"));
+    await tab.settled(0, kRunDeadline);
+    await check("double", tab, stdinOf(13, "a n T"), { sequence: "double" },
+        { slots: [...Array(6).fill(free), "a", "T", free, "n", ...Array(3).fill(free)] });
     // The program's refusals, as it gives them: no free slot left; four
     // a's (97 = 19 * 5 + 2) at 5, quadratic: 2, 3, 1 taken, and the fourth's
     // 2 3 1 1 3 holds no free slot.
