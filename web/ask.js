@@ -341,7 +341,7 @@ $("table").addEventListener("click", (e) => {
 
 $("ask-on").addEventListener("change", () => {
     if ($("ask-on").checked) {
-        asking = askingState({ table: "chained", asked: kAskTables.chained.plain, first: kFirstAsked,
+        asking = askingState({ table: "chains", asked: kAskTables.chains.plain, first: kFirstAsked,
             hideSums: false });
         step = 0;
     } else {

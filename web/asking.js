@@ -18,7 +18,7 @@
 // (word, id, sum, comparisons, already, before, bytes, length, trace,
 // result); &table=NAME asks them.
 const kAskTables = {
-    chained: {
+    chains: {
         plain: ["bucket", "comparisons"],
         questions: {
             sum: {
@@ -66,7 +66,7 @@ const kMostAsked = 90;
 // null when the link asks nothing the table knows.
 function askFields(search, tables = kAskTables) {
     const q = new URLSearchParams(search);
-    const table = q.get("table") || "chained";
+    const table = q.get("table") || "chains";
     const kind = Object.prototype.hasOwnProperty.call(tables, table) ? tables[table] : null;
     const value = q.get("ask");
     if (!kind || value === null || value === "" || value === "0")
@@ -99,7 +99,7 @@ function askLinkFields(fields, tables = kAskTables) {
         more.push(["first", String(fields.first)]);
     if (fields.hideSums)
         more.push(["hide", "sums"]);
-    if (fields.table !== "chained")
+    if (fields.table !== "chains")
         more.push(["table", fields.table]);
     return more;
 }

@@ -10,7 +10,7 @@ let announceTimer = null;
 // The number a trace line shows beside a word, as a reader should hear it.
 function sumOf(sum, which) {
     const s = el("span", { class: "sum" });
-    s.append(el("span", { class: "vh" }, which === "31" ? ", h " : ", sum "), sum);
+    s.append(el("span", { class: "vh" }, which === "sum" ? ", sum " : ", h "), sum);
     return s;
 }
 
@@ -18,6 +18,7 @@ function sumOf(sum, which) {
 // line's bucket. The hash of 31 prints h, already reduced at every letter.
 function formula(table, turn, which = mainProgram()) {
     return el("span", { class: "formula" }, which === "31" ? `h = ${turn.sum}`
+        : which === "mix31" ? `${turn.sum} \u00b7 2654435761 mod ${table.size} = ${turn.id}`
         : `${turn.sum} mod ${table.size} = ${turn.id}`);
 }
 
@@ -28,6 +29,9 @@ function whyThisBucket(table, which) {
     if (which === "31")
         p.append(`Bucket ${id}, since the trace line gives ${word} `, formula(table, table.last, which),
             `: the hash of 31 is taken mod ${table.size} at every letter, so h is the bucket already.`);
+    else if (which === "mix31")
+        p.append(`Bucket ${id}, since the trace line gives ${word} h = ${sum}, the hash of 31, and mix31 ` +
+            "then takes ", formula(table, table.last, which), ".");
     else
         p.append(`Bucket ${id}, since the trace line gives ${word} the sum ${sum}, and `,
             formula(table, table.last), ".");
@@ -103,7 +107,7 @@ function announceRun(table) {
         said.push(plural(table.words, "word", "words") + " in " +
             plural(table.size, "bucket", "buckets") + ".");
         if (table.last)
-            said.push(`The last, ${table.last.word}, has the ${mainProgram() === "31" ? "h" : "sum"} ` +
+            said.push(`The last, ${table.last.word}, has the ${mainProgram() === "sum" ? "sum" : "h"} ` +
                 `${table.last.sum}; ` + formula(table, table.last).textContent +
                 `: bucket ${table.last.id}.`);
     }
@@ -131,7 +135,7 @@ function stepSentence(table) {
         return head + "no word yet.";
     const t = table.last;
     const n = table.rows ? table.rows[t.id].count : null;
-    return head + `${t.word}, ${mainProgram() === "31" ? "h" : "sum"} ${t.sum}; ` +
+    return head + `${t.word}, ${mainProgram() === "sum" ? "sum" : "h"} ${t.sum}; ` +
         formula(table, t).textContent + `: bucket ${t.id}` +
         (n === null ? "." : n === 1 ? ", its first word." : `, now ${n} words.`);
 }

@@ -25,7 +25,7 @@ for (const [id, form, type] of [["export-text", "text", "text/plain"],
         e.preventDefault();
         if (!lastTable || !lastTable.complete)
             return;
-        mainRunner.askSaved(form, mainProgram() === "31" ? "h" : "sum", type + ";charset=utf-8", (blob) => {
+        mainRunner.askSaved(form, mainProgram() === "sum" ? "sum" : "h", type + ";charset=utf-8", (blob) => {
             if (!blob)
                 return;
             if (a.href.startsWith("blob:"))

@@ -167,13 +167,29 @@ function tableCsv(chains, sumName) {
 }
 
 // The page's own choices of program, by a link's name for them.
-const kHashes = ["sum", "31", "both"];
+const kHashes = ["sum", "31", "mix31", "both"];
+// The tables a link may ask for: one, or two side by side.
+const kTables = ["chains", "linear", "quadratic", "double", "grow"];
+
+// ?table=, &find=, &delete= and &deletion=, for the open tables: a table
+// not among kTables, or the same one twice, leaves today's chains.
+function tableFields(q) {
+    const asked = (q.get("table") || "chains").split(",");
+    // The table that grows stands alone: its size is its own.
+    const ok = asked.length <= 2 && asked.every((t) => kTables.includes(t)) &&
+        new Set(asked).size === asked.length && (asked.length === 1 || !asked.includes("grow"));
+    const blank = /[ \t\n\v\f\r]+/;
+    return { tables: ok ? asked : ["chains"],
+        find: (q.get("find") || "").split(blank).filter((w) => w !== "")[0] || "",
+        doomed: (q.get("delete") || "").split(blank).filter((w) => w !== ""),
+        deletion: q.get("deletion") === "shift" ? "shift" : "tombstones" };
+}
 
 // What a link asks for. A size that is not digits only is refused, with the
 // reason, since a field would quietly change it ("10\n20" becomes 1020).
 function linkFields(search) {
     const q = new URLSearchParams(search);
-    const f = { hash: "sum", step: null, present: q.get("present") === "1", error: null };
+    const f = { hash: "sum", step: null, present: q.get("present") === "1", error: null, ...tableFields(q) };
     if (kHashes.includes(q.get("hash")))
         f.hash = q.get("hash");
     if (/^\d+$/.test(q.get("step") || ""))
@@ -194,12 +210,21 @@ function linkFields(search) {
 // the rest while the link stays within `limit` characters; longer, the size
 // alone, or the choices alone. `more` holds other fields, [name, value],
 // such as what a challenge asks, kept with the words.
-function shareLink({ size, words, hash, step, file, more = [] }, limit) {
+function shareLink({ size, words, hash, step, file, tables = ["chains"], find = "", doomed = [],
+    deletion = "tombstones", more = [] }, limit) {
     const q = new URLSearchParams();
     if (size !== "")
         q.set("size", size);
     if (hash !== "sum")
         q.set("hash", hash);
+    if (tables.join(",") !== "chains")
+        q.set("table", tables.join(","));
+    if (find !== "")
+        q.set("find", find);
+    if (doomed.length)
+        q.set("delete", doomed.join(" "));
+    if (deletion !== "tombstones")
+        q.set("deletion", deletion);
     const sizeOnly = "?" + q.toString();
     if (!file)
         q.set("words", words);
@@ -217,4 +242,4 @@ function shareLink({ size, words, hash, step, file, more = [] }, limit) {
 
 if (typeof module === "object" && module.exports)
     module.exports = { printfFixed, printfG, loadFactor, percentOf, binaryOf, bytesOf, cutAt,
-        shownWord, shownLine, Tail, tableText, tableCsv, linkFields, shareLink };
+        shownWord, shownLine, Tail, tableText, tableCsv, linkFields, shareLink, kTables };

@@ -14,6 +14,7 @@ function updateLink(table) {
     const size = table && table.size ? String(table.size) : sizeBox.value;
     // A link that asks starts from the first word.
     const made = shareLink({ size, words, hash: program, step: asking ? null : step, file: chosenFile !== null,
+        tables, find: openFind, doomed: openDoomed, deletion: openDeletion,
         more: asking ? askLinkFields(asking) : [] }, kLinkChars);
     link.href = made.href;
     if (made.kind === "file")
@@ -37,6 +38,7 @@ function fromLink(search) {
     $("hash").value = program;
     fromLinkForClass(fields);
     fromLinkForAsk(search);
+    fromLinkForOpen(fields);
     linkError = fields.error;
     if (fields.size !== undefined) {
         sizeBox.value = fields.size;

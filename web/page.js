@@ -52,6 +52,9 @@ let savedUrl = null;
 const programs = new Map([
     ["sum", { name: "main.cpp", numbers: "character sum" }],
     ["31", { name: "the hash of 31", numbers: "hash of 31, h = (h \u00b7 31 + c) mod M" }],
+    // The lessons' good hash, built by the workbook's sed line: the hash of
+    // 31, then h · 2654435761 mod M, which scatters neighbouring h.
+    ["mix31", { name: "mix31", numbers: "mix31, h = (h \u00b7 31 + c) mod M, then h \u00b7 2654435761 mod M" }],
 ]);
 let program = "sum";
 

@@ -8,9 +8,10 @@
 // fills the start of the Uint8Array buf with input and returns how many
 // bytes it gave, 0 at the end of input; write(fd, bytes) takes a block of
 // standard output (fd 1) or error (fd 2), a view that is reused after it
-// returns; ready(program), if given, is called before main(). Resolves to
-// the exit status; a run that ends in a crash rejects.
-function runSimpleHash(createProgram, read, write, ready) {
+// returns; ready(program), if given, is called before main(), and args are
+// its command line (examples/open.cpp takes one). Resolves to the exit
+// status; a run that ends in a crash rejects.
+function runSimpleHash(createProgram, read, write, ready, args = []) {
     let status = null;
     return createProgram({
         onExit: (code) => {
@@ -39,7 +40,7 @@ function runSimpleHash(createProgram, read, write, ready) {
             program.FS.getStream(fd).stream_ops = block(fd);
         if (ready)
             ready(program);
-        program.callMain([]);
+        program.callMain(args);
         if (status === null)
             throw new Error("the program did not end");
         return status;

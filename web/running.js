@@ -127,11 +127,15 @@ function run() {
     root.dataset.state = "running";
     updateLink();
     const message = runMessage();
+    // The table that grows sets its own size: the output shown is the
+    // program's at its first, 8 buckets.
+    if (tables[0] === "grow")
+        message.sizeLine = "8\n";
     runSizeLength = encoder.encode(message.sizeLine).length;
     const start = performance.now();
     let slow = false;
     let lastProgress = null;
-    let left = program === "both" ? 2 : 1;
+    let left = (program === "both" ? 2 : 1) + (openTables().length ? 1 : 0);
     const slowTimer = setTimeout(() => {
         slow = true;
         showProgress(lastProgress);
@@ -177,6 +181,7 @@ function run() {
             stopped(m);
         }
     });
+    runOpenTables(message, mine, finish);
     $("layout").classList.toggle("both", program === "both");
     $("beside").hidden = program !== "both";
     if (program !== "both") {

@@ -436,16 +436,19 @@ function TableReader(limits) {
 // Standard input from bytes, or from a File read a megabyte at a time: the
 // program asks for a few hundred bytes a read, and each read of a File
 // costs about a millisecond.
-function inputReader(sizeLine, words, file) {
+// `after`, if given, follows the words or the file: the word an open table
+// only looks up.
+function inputReader(sizeLine, words, file, after) {
     const kFileBlock = 1 << 20;
     const reader = file ? new FileReaderSync() : null;
     let block = new TextEncoder().encode(sizeLine);
     let at = 0;
     let fileAt = 0;
     let wordsGiven = false;
+    let afterGiven = !after;
     const source = {
         read: 0,
-        total: block.length + (file ? file.size : words.length),
+        total: block.length + (file ? file.size : words.length) + (after ? after.length : 0),
         error: null,
         ErrnoError: Error,
         fill(buf) {
@@ -466,6 +469,10 @@ function inputReader(sizeLine, words, file) {
                     }
                     fileAt = end;
                 }
+                if (block.length === 0 && !afterGiven) {
+                    block = after;
+                    afterGiven = true;
+                }
                 at = 0;
             }
             const n = Math.min(buf.length, block.length - at);
@@ -482,8 +489,9 @@ function inputReader(sizeLine, words, file) {
 // out(bytes) in blocks of 64 KiB as it comes, progress(read, total) called
 // as it reads. Resolves to { status, errors, errorLines, input }.
 function runProgram(message, out, progress) {
-    const create = message.program === "31" ? createSimpleHash31 : createSimpleHash;
-    const input = inputReader(message.sizeLine, message.words, message.file);
+    const create = message.program === "31" ? createSimpleHash31
+        : message.program === "mix31" ? createSimpleHashMix31 : createSimpleHash;
+    const input = inputReader(message.sizeLine, message.words, message.file, message.after);
     const kBlock = 1 << 16;
     let block = new Uint8Array(kBlock);
     let filled = 0;
@@ -626,6 +634,59 @@ function workerRun(message, post) {
     });
 }
 
+// The open tables: the hash program run once, its output kept (up to
+// limits.openBytes) and given to examples/open.cpp once for each table
+// asked for, each with its own command line. Progress as for a run.
+function openRun(message, post) {
+    const blocks = [];
+    let bytes = 0;
+    let tooMuch = false;
+    const start = performance.now();
+    let lastPost = start;
+    let pass = 1;
+    const progress = (input) => {
+        const now = performance.now();
+        if (now - lastPost < 100)
+            return;
+        lastPost = now;
+        post({ type: "progress", read: input.read, total: input.total, pass, words: 0, ms: now - start });
+    };
+    // The size the program took: up to limits.rowsUpTo slots, each word's
+    // probes are traced for the slots drawn.
+    let size = 0;
+    const sizes = new TurnReader(() => {}, (s) => {
+        size = s;
+    });
+    const lines = new LineSplitter(sizes.line);
+    const out = (b) => {
+        lines.push(b);
+        bytes += b.length;
+        if (bytes > message.limits.openBytes)
+            tooMuch = true;
+        else
+            blocks.push(b); // a block of its own: runProgram never reuses one
+    };
+    return runProgram(message, out, progress).then((run) => {
+        lines.end();
+        const result = { status: run.status, errors: run.errors, tooMuch, tables: [], size };
+        if (tooMuch)
+            return result;
+        let chain = Promise.resolve();
+        for (const t of message.tables)
+            chain = chain.then(() => {
+                pass = "open";
+                post({ type: "progress", read: run.input.read, total: run.input.total, pass: t.sequence,
+                    words: 0, ms: performance.now() - start });
+                const traced = size > 0 && size <= message.limits.rowsUpTo;
+                return runOpen(createOpen, blocks, openArgs({ ...t, traced }), message.limits.rowsUpTo);
+            }).then((r) => result.tables.push({ ...t, ...r }));
+        return chain.then(() => {
+            result.ms = performance.now() - start;
+            return result;
+        });
+    });
+}
+
 // In a worker: runs as the page asks, and answers for a bucket's words and
 // for the table saved.
 if (typeof document === "undefined" && typeof WorkerGlobalScope !== "undefined") {
@@ -633,7 +694,15 @@ if (typeof document === "undefined" && typeof WorkerGlobalScope !== "undefined")
     let run = null; // the run's message, for a second run
     self.onmessage = (e) => {
         const m = e.data;
-        if (m.type === "run") {
+        if (m.type === "grow") {
+            growRun(m, (p) => self.postMessage(p)).then(
+                (result) => self.postMessage({ type: "done", result }),
+                (error) => self.postMessage({ type: "crash", message: String(error) }));
+        } else if (m.type === "open") {
+            openRun(m, (p) => self.postMessage(p)).then(
+                (result) => self.postMessage({ type: "done", result }),
+                (error) => self.postMessage({ type: "crash", message: String(error) }));
+        } else if (m.type === "run") {
             table = null;
             run = m;
             workerRun(m, (p) => self.postMessage(p)).then(
@@ -665,4 +734,4 @@ if (typeof document === "undefined" && typeof WorkerGlobalScope !== "undefined")
 }
 
 if (typeof module === "object" && module.exports)
-    module.exports = { LineSplitter, TurnReader, TableReader };
+    module.exports = { LineSplitter, TurnReader, TableReader, runProgram, openRun };

@@ -643,6 +643,11 @@ async function axe(browser, file) {
         ["both hashes", 1280, 720, link("13", "cat act tac", "&hash=both"), null],
         ["320 px wide", 320, 640, link("10", "cat act Cat hello"), null],
         ["a file chosen", 1280, 720, link("13", ""), "file"],
+        ["an open table, a word deleted", 1280, 720, link("13", "cat act tac", "&table=linear&delete=act"), null],
+        ["an open table step by step", 1280, 720, link("13", "cat act tac", "&table=quadratic&step=2"), null],
+        ["chains and probing side by side", 1280, 720, link("13", "cat act tac", "&table=chains,linear"), null],
+        ["an open table refused", 1280, 720, link("2", "a b", "&table=linear"), null],
+        ["a table that grows", 1280, 720, link("", "a b c d e f g h i j", "&table=grow"), null],
     ];
     const tab = await browser.newPage(1280, 720);
     for (const [name, w, h, address, then, shown] of states) {

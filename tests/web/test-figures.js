@@ -299,12 +299,15 @@ expect("markup in a link", linkFields(link("10", "<b> &amp; \"q\"", 200).href).w
 // the sum first; a list in the table's order; first= bounded to 1..90; an
 // unknown table or question asks nothing.
 const asks = [
-    ["?ask=1", { table: "chained", asked: ["bucket", "comparisons"], first: 20, hideSums: false }],
-    ["?ask=sum&first=5&hide=sums", { table: "chained", asked: ["sum", "bucket", "comparisons"], first: 5, hideSums: true }],
-    ["?ask=comparisons,bucket", { table: "chained", asked: ["bucket", "comparisons"], first: 20, hideSums: false }],
-    ["?ask=1&first=0", { table: "chained", asked: ["bucket", "comparisons"], first: 1, hideSums: false }],
-    ["?ask=1&first=1000", { table: "chained", asked: ["bucket", "comparisons"], first: 90, hideSums: false }],
-    ["?ask=1&first=x", { table: "chained", asked: ["bucket", "comparisons"], first: 20, hideSums: false }],
+    ["?ask=1", { table: "chains", asked: ["bucket", "comparisons"], first: 20, hideSums: false }],
+    ["?ask=sum&first=5&hide=sums", { table: "chains", asked: ["sum", "bucket", "comparisons"], first: 5, hideSums: true }],
+    ["?ask=comparisons,bucket", { table: "chains", asked: ["bucket", "comparisons"], first: 20, hideSums: false }],
+    ["?ask=1&first=0", { table: "chains", asked: ["bucket", "comparisons"], first: 1, hideSums: false }],
+    ["?ask=1&first=1000", { table: "chains", asked: ["bucket", "comparisons"], first: 90, hideSums: false }],
+    ["?ask=1&first=x", { table: "chains", asked: ["bucket", "comparisons"], first: 20, hideSums: false }],
+    // The chained table by the name ?table= gives it beside the open ones.
+    ["?ask=1&table=chains", { table: "chains", asked: ["bucket", "comparisons"], first: 20, hideSums: false }],
+    ["?ask=1&table=linear", null],
     ["?ask=0", null],
     ["?size=10", null],
     ["?ask=slot", null],
@@ -351,7 +354,7 @@ expect("the line to copy", copyText("index.html?size=10&words=cat+act&ask=1", 1,
 expect("the codes", codeCells([99, 32, 195, 126]), [["c", 99], ["byte 32", 32], ["byte 195", 195], ["~", 126]]);
 // Why, in the program's numbers: cat at 10 buckets is 312 mod 10 = 2.
 {
-    const q = kAskTables.chained.questions;
+    const q = kAskTables.chains.questions;
     const cat = { word: "cat", id: 2, sum: "312", length: 3, bytes: [99, 97, 116], comparisons: 2,
         already: false, before: ["act"] };
     expect("why a bucket", q.bucket.why(cat, 10, "sum"), "312 mod 10 = 2");
@@ -359,6 +362,33 @@ expect("the codes", codeCells([99, 32, 195, 126]), [["c", 99], ["byte 32", 32], 
     expect("why comparisons", q.comparisons.why(cat),
         "bucket 2 holds act before it, so the lookup meets it at comparison 2");
     expect("the lookup's line", q.comparisons.line(cat), "a lookup compares cat with act, then cat");
+}
+
+// The tables a link asks for: one of the page's, or two of them, never the
+// same twice; the table that grows alone. A lookup is one word, the
+// deleted words split as the program splits words; shift or tombstones.
+const tableLinks = [
+    ["?table=linear", ["linear"]],
+    ["?table=chains,linear", ["chains", "linear"]],
+    ["?table=linear,linear", ["chains"]],
+    ["?table=linear,quadratic,double", ["chains"]],
+    ["?table=toString", ["chains"]],
+    ["?table=grow", ["grow"]],
+    ["?table=chains,grow", ["chains"]],
+];
+for (const [search, want] of tableLinks)
+    expect(`the tables of ${search}`, linkFields(search).tables, want);
+{
+    const f = linkFields("?table=linear&find=tac+x&delete=act+%09cat&deletion=shift");
+    expect("find, delete and shift", [f.find, f.doomed, f.deletion], ["tac", ["act", "cat"], "shift"]);
+    const g = linkFields("?table=linear&deletion=sideways");
+    expect("a deletion not the page's", [g.find, g.doomed, g.deletion], ["", [], "tombstones"]);
+    // Offered back: ?size=13&table=linear&find=tac&delete=act+cat&deletion=shift.
+    expect("the open table's link", link("13", "cat act", 200, { tables: ["linear"], find: "tac",
+        doomed: ["act", "cat"], deletion: "shift" }).href,
+    "?size=13&table=linear&find=tac&delete=act+cat&deletion=shift&words=cat+act");
+    expect("the open table's link read back", linkFields(link("13", "cat act", 200, { tables: ["chains", "linear"],
+        find: "tac", doomed: ["act"] }).href), { ...linkFields("?size=13&words=cat+act&table=chains,linear&find=tac&delete=act") });
 }
 
 process.stdout.write(`test-figures: ${checks - failures} passed, ${failures} failed\n`);
