@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "runs.hpp"
+
 namespace {
 
 int fail(const std::string& message)
@@ -44,42 +46,19 @@ int main(int argc, char** argv)
         return fail("usage: bloom N K [K...], N the words that go in, K the "
                     "bits a word");
 
-    // The runs: each starts with its size line; a word's name comes from
-    // its trace line, its bucket from the line after.
-    std::vector<unsigned long> sizes;
-    std::vector<std::vector<std::string>> words;
-    std::vector<std::vector<unsigned long long>> bucket;
-    std::string line, word;
-    const std::string range = "bucket IDs from zero to ",
-                      sum = "character sum of ",
-                      hashed = "Your word hashed to ";
-    while (std::getline(std::cin, line)) {
-        std::string::size_type at;
-        if ((at = line.find(range)) != std::string::npos) {
-            sizes.push_back(std::stoul(line.substr(at + range.size())) + 1);
-            words.emplace_back();
-            bucket.emplace_back();
-        }
-        if ((at = line.find(sum)) != std::string::npos)
-            word = line.substr(at + sum.size(),
-                               line.rfind(" is ") - at - sum.size());
-        if ((at = line.find(hashed)) != std::string::npos && !words.empty()) {
-            words.back().push_back(word);
-            bucket.back().push_back(
-                std::stoull(line.substr(at + hashed.size())));
-        }
-    }
-    if (sizes.size() != 2)
+    // The runs: h1, then h2, of the same words.
+    const std::vector<Run> runs = readRuns(std::cin);
+    if (runs.size() != 2)
         return fail("two runs are needed, for h1 and h2");
-    if (sizes[1] != sizes[0] || words[1] != words[0])
+    if (runs[1].size != runs[0].size || runs[1].words != runs[0].words)
         return fail("run 2 has other words or another size than run 1");
-    std::size_t n = words[0].size(), put = static_cast<std::size_t>(in);
+    std::size_t n = runs[0].words.size(), put = static_cast<std::size_t>(in);
     if (put >= n)
         return fail(std::to_string(n) + " words leave none to look up after " +
                     std::to_string(put));
 
-    unsigned long long m = sizes[0];
-    const std::vector<unsigned long long>&h1 = bucket[0], &h2 = bucket[1];
+    unsigned long long m = runs[0].size;
+    const std::vector<std::size_t>&h1 = runs[0].buckets, &h2 = runs[1].buckets;
     // i·h2 is below k·m, below 2⁶⁴ for every size the program takes.
     for (long k : ks) {
         unsigned long long bits = static_cast<unsigned long long>(k);

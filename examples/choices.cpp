@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "runs.hpp"
+
 namespace {
 
 int fail(const std::string& message)
@@ -34,50 +36,27 @@ int main(int argc, char**)
     if (argc > 1)
         return fail("usage: choices, the runs on standard input");
 
-    // The runs: each starts with its size line; a word's name comes from
-    // its trace line, its bucket from the line after.
-    std::vector<long> sizes;
-    std::vector<std::vector<std::string>> words;
-    std::vector<std::vector<std::size_t>> bucket;
-    std::string line, word;
-    const std::string range = "bucket IDs from zero to ",
-                      sum = "character sum of ",
-                      hashed = "Your word hashed to ";
-    while (std::getline(std::cin, line)) {
-        std::string::size_type at;
-        if ((at = line.find(range)) != std::string::npos) {
-            sizes.push_back(std::stol(line.substr(at + range.size())) + 1);
-            words.emplace_back();
-            bucket.emplace_back();
-        }
-        if ((at = line.find(sum)) != std::string::npos)
-            word = line.substr(at + sum.size(),
-                               line.rfind(" is ") - at - sum.size());
-        if ((at = line.find(hashed)) != std::string::npos && !words.empty()) {
-            words.back().push_back(word);
-            bucket.back().push_back(
-                std::stoul(line.substr(at + hashed.size())));
-        }
-    }
-    std::size_t runs = sizes.size();
-    if (runs == 0)
+    // The runs, one a hash of the same words.
+    const std::vector<Run> runs = readRuns(std::cin);
+    std::size_t hashes = runs.size();
+    if (hashes == 0)
         return fail("no table size in the input");
-    for (std::size_t j = 1; j < runs; j++)
-        if (sizes[j] != sizes[0] || words[j] != words[0])
+    for (std::size_t j = 1; j < hashes; j++)
+        if (runs[j].size != runs[0].size || runs[j].words != runs[0].words)
             return fail("run " + std::to_string(j + 1) +
                         " has other words or another size than run 1");
-    std::size_t n = words[0].size();
+    std::size_t n = runs[0].words.size();
     if (n == 0)
         return fail("no words in the input");
 
-    std::size_t size = static_cast<std::size_t>(sizes[0]);
-    for (std::size_t c = 1; c <= runs; c++) {
+    std::size_t size = runs[0].size;
+    for (std::size_t c = 1; c <= hashes; c++) {
         std::vector<long> held(size, 0);
         for (std::size_t w = 0; w < n; w++) {
-            std::size_t best = bucket[0][w];
+            std::size_t best = runs[0].buckets[w];
             for (std::size_t j = 1; j < c; j++)
-                if (held[bucket[j][w]] < held[best])
-                    best = bucket[j][w];
+                if (held[runs[j].buckets[w]] < held[best])
+                    best = runs[j].buckets[w];
             held[best]++;
         }
         std::printf("%zu choice%s: the fullest bucket holds %ld\n", c,

@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "runs.hpp"
+
 namespace {
 
 int fail(const std::string& message)
@@ -44,44 +46,22 @@ int main(int argc, char** argv)
     if (argc > 2 || (argc == 2 && (width = std::atol(argv[1])) < 1))
         return fail("usage: cuckoo [SLOTS-A-BUCKET]");
 
-    // The runs: each starts with its size line; a word's name comes from
-    // its trace line, its bucket from the line after.
-    std::vector<long> sizes;
-    std::vector<std::vector<std::string>> words;
-    std::vector<std::vector<long>> bucket;
-    std::string line, word;
-    const std::string range = "bucket IDs from zero to ",
-                      sum = "character sum of ",
-                      hashed = "Your word hashed to ";
-    while (std::getline(std::cin, line)) {
-        std::string::size_type at;
-        if ((at = line.find(range)) != std::string::npos) {
-            sizes.push_back(std::stol(line.substr(at + range.size())) + 1);
-            words.emplace_back();
-            bucket.emplace_back();
-        }
-        if ((at = line.find(sum)) != std::string::npos)
-            word = line.substr(at + sum.size(),
-                               line.rfind(" is ") - at - sum.size());
-        if ((at = line.find(hashed)) != std::string::npos && !words.empty()) {
-            words.back().push_back(word);
-            bucket.back().push_back(std::stol(line.substr(at + hashed.size())));
-        }
-    }
-    std::size_t hashes = sizes.size();
+    // The runs, one a hash of the same words.
+    const std::vector<Run> runs = readRuns(std::cin);
+    std::size_t hashes = runs.size();
     if (hashes < 2)
         return fail("two runs or more are needed, one for each hash");
     for (std::size_t j = 1; j < hashes; j++)
-        if (sizes[j] != sizes[0] || words[j] != words[0])
+        if (runs[j].size != runs[0].size || runs[j].words != runs[0].words)
             return fail("run " + std::to_string(j + 1) +
                         " has other words or another size than run 1");
-    long n = static_cast<long>(words[0].size());
+    long n = static_cast<long>(runs[0].words.size());
     if (n == 0)
         return fail("no words in the input");
 
     // Each slot holds a word of the run, or -1, and which of the word's
     // hashes put it there, so that a word pushed out knows where to go next.
-    long buckets = sizes[0], slots = buckets * width;
+    long buckets = static_cast<long>(runs[0].size), slots = buckets * width;
     std::vector<long> held(static_cast<std::size_t>(slots), -1);
     std::vector<std::size_t> by(static_cast<std::size_t>(slots), 0);
     const int most = 1000;
@@ -91,7 +71,8 @@ int main(int argc, char** argv)
         std::size_t j = 0;
         bool placed = false;
         for (int move = 0; move < most && !placed; move++) {
-            long b = bucket[j][static_cast<std::size_t>(w)];
+            long b =
+                static_cast<long>(runs[j].buckets[static_cast<std::size_t>(w)]);
             std::size_t first = static_cast<std::size_t>(b * width);
             for (std::size_t s = first;
                  s < first + static_cast<std::size_t>(width); s++)

@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include "runs.hpp"
+
 namespace {
 
 int fail(const std::string& message)
@@ -47,36 +49,13 @@ int main(int argc, char** argv)
         return fail("usage: groups WIDTH, the slots of a group");
     std::size_t width = static_cast<std::size_t>(parsed);
 
-    // The runs: each starts with its size line; a word's name comes from
-    // its trace line, its bucket from the line after.
-    std::vector<std::size_t> sizes;
-    std::vector<std::vector<std::string>> words;
-    std::vector<std::vector<std::size_t>> bucket;
-    std::string line, word;
-    const std::string range = "bucket IDs from zero to ",
-                      sum = "character sum of ",
-                      hashed = "Your word hashed to ";
-    while (std::getline(std::cin, line)) {
-        std::string::size_type at;
-        if ((at = line.find(range)) != std::string::npos) {
-            sizes.push_back(std::stoul(line.substr(at + range.size())) + 1);
-            words.emplace_back();
-            bucket.emplace_back();
-        }
-        if ((at = line.find(sum)) != std::string::npos)
-            word = line.substr(at + sum.size(),
-                               line.rfind(" is ") - at - sum.size());
-        if ((at = line.find(hashed)) != std::string::npos && !words.empty()) {
-            words.back().push_back(word);
-            bucket.back().push_back(
-                std::stoul(line.substr(at + hashed.size())));
-        }
-    }
-    if (sizes.size() != 2 || sizes[1] != 128)
+    // The runs: the slots' buckets, then the same words' tags.
+    const std::vector<Run> runs = readRuns(std::cin);
+    if (runs.size() != 2 || runs[1].size != 128)
         return fail("two runs are needed: the slots, then the tags at 128");
-    if (words[1] != words[0])
+    if (runs[1].words != runs[0].words)
         return fail("run 2 has other words than run 1");
-    std::size_t size = sizes[0], n = words[0].size();
+    std::size_t size = runs[0].size, n = runs[0].words.size();
     if (size % width != 0)
         return fail(std::to_string(size) + " slots are not groups of " +
                     std::to_string(width));
@@ -85,7 +64,8 @@ int main(int argc, char** argv)
     if (n >= size)
         return fail(std::to_string(n) + " words leave none of " +
                     std::to_string(size) + " slots free");
-    const std::vector<std::size_t>&home = bucket[0], &tag = bucket[1];
+    const std::vector<std::size_t>&home = runs[0].buckets,
+          &tag = runs[1].buckets;
     std::size_t groups = size / width;
 
     // Each slot holds a word of the run, or -1 when it is free.

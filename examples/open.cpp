@@ -99,6 +99,8 @@
 #include <utility>
 #include <vector>
 
+#include "runs.hpp"
+
 namespace {
 
 enum { Free, Full, Tomb };
@@ -403,25 +405,15 @@ int main(int argc, char** argv)
     // The rounds of deletions; deleting by name is traced, after them.
     const std::string del = o.trace ? "" : o.deletion;
 
-    // The run: the size, then a word (from its trace line) and its bucket.
+    // The run: the size, then each word and its bucket. Should several
+    // runs come, the last one's size holds, and every run's words go in.
     std::size_t size = 0;
     std::vector<std::string> words;
     std::vector<std::size_t> home;
-    std::string line, word;
-    const std::string range = "bucket IDs from zero to ",
-                      sum = "character sum of ",
-                      hashed = "Your word hashed to ";
-    while (std::getline(std::cin, line)) {
-        std::string::size_type at;
-        if ((at = line.find(range)) != std::string::npos)
-            size = std::stoul(line.substr(at + range.size())) + 1;
-        if ((at = line.find(sum)) != std::string::npos)
-            word = line.substr(at + sum.size(),
-                               line.rfind(" is ") - at - sum.size());
-        if ((at = line.find(hashed)) != std::string::npos) {
-            words.push_back(word);
-            home.push_back(std::stoul(line.substr(at + hashed.size())));
-        }
+    for (const Run& run : readRuns(std::cin)) {
+        size = run.size;
+        words.insert(words.end(), run.words.begin(), run.words.end());
+        home.insert(home.end(), run.buckets.begin(), run.buckets.end());
     }
     if (size == 0)
         return fail("no table size in the input");

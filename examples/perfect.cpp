@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include "runs.hpp"
+
 namespace {
 
 int fail(const std::string& message)
@@ -59,30 +61,18 @@ int main(int argc, char**)
     if (argc > 1)
         return fail("usage: perfect, the run on standard input");
 
-    // The run: the size, then a word (from its trace line) and its bucket.
-    std::size_t size = 0;
-    std::vector<std::vector<std::string>> bucket;
-    std::string line, word;
-    const std::string range = "bucket IDs from zero to ",
-                      sum = "character sum of ",
-                      hashed = "Your word hashed to ";
-    std::size_t n = 0;
-    while (std::getline(std::cin, line)) {
-        std::string::size_type at;
-        if ((at = line.find(range)) != std::string::npos && size == 0) {
-            size = std::stoul(line.substr(at + range.size())) + 1;
-            bucket.resize(size);
-        }
-        if ((at = line.find(sum)) != std::string::npos)
-            word = line.substr(at + sum.size(),
-                               line.rfind(" is ") - at - sum.size());
-        if ((at = line.find(hashed)) != std::string::npos && size > 0) {
-            bucket[std::stoul(line.substr(at + hashed.size()))].push_back(word);
+    // The run: its size, then each word, put into its bucket. The words
+    // of any later run go into the same buckets.
+    const std::vector<Run> runs = readRuns(std::cin);
+    if (runs.empty())
+        return fail("no table size in the input");
+    std::size_t size = runs[0].size, n = 0;
+    std::vector<std::vector<std::string>> bucket(size);
+    for (const Run& run : runs)
+        for (std::size_t w = 0; w < run.words.size(); w++) {
+            bucket[run.buckets[w]].push_back(run.words[w]);
             n++;
         }
-    }
-    if (size == 0)
-        return fail("no table size in the input");
     if (n == 0)
         return fail("no words in the input");
 

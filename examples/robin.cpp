@@ -31,6 +31,8 @@
 #include <utility>
 #include <vector>
 
+#include "runs.hpp"
+
 namespace {
 
 int fail(const std::string& message)
@@ -73,42 +75,19 @@ int main(int argc, char**)
     if (argc > 1)
         return fail("usage: robin, the two runs on standard input");
 
-    // The runs: each starts with its size line; a word's name comes from
-    // its trace line, its bucket from the line after.
-    std::vector<std::size_t> sizes;
-    std::vector<std::vector<std::string>> words;
-    std::vector<std::vector<std::size_t>> bucket;
-    std::string line, word;
-    const std::string range = "bucket IDs from zero to ",
-                      sum = "character sum of ",
-                      hashed = "Your word hashed to ";
-    while (std::getline(std::cin, line)) {
-        std::string::size_type at;
-        if ((at = line.find(range)) != std::string::npos) {
-            sizes.push_back(std::stoul(line.substr(at + range.size())) + 1);
-            words.emplace_back();
-            bucket.emplace_back();
-        }
-        if ((at = line.find(sum)) != std::string::npos)
-            word = line.substr(at + sum.size(),
-                               line.rfind(" is ") - at - sum.size());
-        if ((at = line.find(hashed)) != std::string::npos && !words.empty()) {
-            words.back().push_back(word);
-            bucket.back().push_back(
-                std::stoul(line.substr(at + hashed.size())));
-        }
-    }
-    if (sizes.size() != 2)
+    // The runs: the words that go in, then the words to look up.
+    const std::vector<Run> runs = readRuns(std::cin);
+    if (runs.size() != 2)
         return fail("two runs are needed: the words, then the misses");
-    if (sizes[1] != sizes[0])
+    if (runs[1].size != runs[0].size)
         return fail("the two runs have other sizes");
-    std::size_t size = sizes[0], n = words[0].size();
+    std::size_t size = runs[0].size, n = runs[0].words.size();
     if (n == 0)
         return fail("no words in the input");
     if (n >= size)
         return fail(std::to_string(n) + " words leave none of " +
                     std::to_string(size) + " slots free");
-    const std::vector<std::size_t>& home = bucket[0];
+    const std::vector<std::size_t>& home = runs[0].buckets;
 
     std::vector<long> linear(size, none), robin(size, none);
     for (std::size_t w = 0; w < n; w++) {
@@ -147,14 +126,14 @@ int main(int argc, char**)
                 b.mean, b.variance, b.worst);
 
     // The misses: the second run's words that are not in the table.
-    std::set<std::string> in(words[0].begin(), words[0].end());
+    std::set<std::string> in(runs[0].words.begin(), runs[0].words.end());
     double probesLinear = 0, probesRobin = 0;
     std::size_t misses = 0;
-    for (std::size_t q = 0; q < words[1].size(); q++) {
-        if (in.count(words[1][q]))
+    for (std::size_t q = 0; q < runs[1].words.size(); q++) {
+        if (in.count(runs[1].words[q]))
             continue;
         misses++;
-        std::size_t h = bucket[1][q], i = 0;
+        std::size_t h = runs[1].buckets[q], i = 0;
         while (linear[(h + i) % size] != none)
             i++;
         probesLinear += static_cast<double>(i + 1);
