@@ -1,13 +1,14 @@
 // runs.hpp - the runs of simple-hash that the C++ examples read
 //
-// The examples read what the program prints, and keep three lines of it.
+// The examples read what the program prints, and keep three kinds of line.
 // A run starts with the line that gives the table's size,
 //   Your hash function will create bucket IDs from zero to 12
 // so that the size is that number plus one; then, for each word, the line
 // that names it, and the line that gives its bucket:
-//   character sum of cat is 312 (before modulo)
+//   character sum of cat is 312(before modulo)
 //   Your word hashed to 0
-// Every other line, such as a prompt, is skipped; so is a word's line
+// A prompt may come first on the same line, so each text is looked for
+// anywhere in a line. Every other line is skipped; so is a word's bucket
 // before any size line. Several runs may come one after another (the same
 // words under two hashes, say, or words then misses): each size line
 // starts a new run. The word is what lies between "character sum of " and
