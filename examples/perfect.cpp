@@ -62,11 +62,16 @@ int main(int argc, char**)
         return fail("usage: perfect, the run on standard input");
 
     // The run: its size, then each word, put into its bucket. The words
-    // of any later run go into the same buckets.
+    // of any later run go into the same buckets, so it must have the same
+    // size: a larger one's buckets would fall outside the table.
     const std::vector<Run> runs = readRuns(std::cin);
     if (runs.empty())
         return fail("no table size in the input");
     std::size_t size = runs[0].size, n = 0;
+    for (std::size_t r = 1; r < runs.size(); r++)
+        if (runs[r].size != size)
+            return fail("run " + std::to_string(r + 1) +
+                        " has another size than run 1");
     std::vector<std::vector<std::string>> bucket(size);
     for (const Run& run : runs)
         for (std::size_t w = 0; w < run.words.size(); w++) {

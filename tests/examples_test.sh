@@ -460,6 +460,8 @@ second level: 10 slots; the 1 buckets
     # A word twice has one slot under every hash: no draw parts it.
     hashes 1 a:0 a:0 | check 'a word twice' 1 '2 words in 1 buckets: the sum of nᵢ² is 4, 2.00 a word' 'perfect: no hash parts the words of bucket 0 in 1000 draws: is a word there twice?' "$dir/example-perfect"
     echo x | check 'no size' 1 '' 'perfect: no table size in the input' "$dir/example-perfect"
+    # A second run at 8 buckets would put b in bucket 7 of a table of 4.
+    { hashes 4 a:0; hashes 8 b:7; } | check 'another size' 1 '' 'perfect: run 2 has another size than run 1' "$dir/example-perfect"
     hashes 3 | check 'no words' 1 '' 'perfect: no words in the input' "$dir/example-perfect"
 
     # groups.cpp. 4 slots in 2 groups of 2; a b c with the homes 0 1 0 and
