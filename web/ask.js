@@ -8,7 +8,7 @@ let asking = null; // while questions are on: what is asked, and the answers
 
 function askingState(fields) {
     return { ...fields, right: 0, answered: 0, log: [], seen: new Map(), codes: new Map(),
-        open: null, said: null, endSaid: false, focus: false };
+        open: null, said: null, endSaid: false, focus: false, waiting: null };
 }
 
 const askKind = () => kAskTables[asking.table];
@@ -118,6 +118,8 @@ function showQuestion() {
     let hint = "";
     if (mainProgram() === "31")
         hint = ` By the hash of 31: from h = 0, h = (h \u00b7 31 + c) mod ${o.size} at each byte c.`;
+    else if (askKind().open && o.kind !== "sum" && (!asking.hideSums || done.has("sum")))
+        hint = ` Its bucket is ${n.open.bucket}; the table has ${plural(o.size, "slot", "slots")}.`;
     else if (o.kind !== "sum" && (!asking.hideSums || done.has("sum")))
         hint = ` Its character sum is ${n.sum}; the table has ${plural(o.size, "bucket", "buckets")}.`;
     else if (o.kind === "sum" || asking.hideSums)
@@ -181,6 +183,32 @@ function challengeLink() {
     return location.href.split(/[?#]/)[0] + made.href;
 }
 
+// The step-th insertion of the open table asked about, from open.cpp's
+// trace as the worker read it, and that trace said in words; {} if the
+// trace holds no such step.
+function openNext(traced, index) {
+    const t = traced.tables[0];
+    const s = t && t.steps[index];
+    if (!s || s.op !== "insert")
+        return { open: null };
+    return { open: s, traced: stepSaid(s, slotsAfter(traced.size, t.steps, index)) };
+}
+
+// The open table's trace of the run waited for is in: its question.
+function askOpenTraced() {
+    if (!asking || !asking.waiting || !lastOpen || asking.waiting.run !== lastOpen.run)
+        return;
+    const table = asking.waiting;
+    askDraw(table);
+    drawSteps(table);
+    announceRun(table);
+}
+
+// While an open table's question is open, what open.cpp printed with every
+// word in waits: its figures, its runs of full slots and its output saved.
+const askOpenHides = () => !!asking && kAskTables[asking.table].open === true && step !== null &&
+    step < asking.first;
+
 // Called with each run's table, before the steps are drawn.
 function askDraw(table) {
     const box = $("ask");
@@ -190,7 +218,18 @@ function askDraw(table) {
         clicks(null);
         return;
     }
-    const n = table.next;
+    let n = table.next;
+    if (askKind().open && n && step !== null && step < asking.first) {
+        // An open table's questions wait for open.cpp's trace of this run.
+        const traced = lastOpen && lastOpen.run === table.run ? lastOpen : null;
+        asking.waiting = traced ? null : table;
+        if (!traced) {
+            asking.open = null;
+            note("open.cpp is tracing the slots\u2026");
+            return;
+        }
+        n = { ...n, ...openNext(traced, step) };
+    }
     if (step === null || !n || !table.size || table.size > kRowsUpTo || step >= asking.first) {
         asking.open = null;
         showEnd(table);
@@ -341,7 +380,9 @@ $("table").addEventListener("click", (e) => {
 
 $("ask-on").addEventListener("change", () => {
     if ($("ask-on").checked) {
-        asking = askingState({ table: "chains", asked: kAskTables.chains.plain, first: kFirstAsked,
+        // The table drawn alone is the one asked about, if it asks.
+        const table = tables.length === 1 && Object.hasOwn(kAskTables, tables[0]) ? tables[0] : "chains";
+        asking = askingState({ table, asked: kAskTables[table].plain, first: kFirstAsked,
             hideSums: false });
         step = 0;
     } else {

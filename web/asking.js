@@ -55,6 +55,42 @@ const kAskTables = {
     },
 };
 
+// The open tables' questions, the same for the three sequences: the slot
+// a word ends in and the slots it probes on the way, as open.cpp traced
+// its insertion. The page puts that step in `next.open` ({ bucket, probes,
+// end, slot }, open-read.js's), and the trace said in words in
+// `next.traced`; a word that found no free slot has no slot to ask.
+function probedWhy(n) {
+    const o = n.open;
+    return `open.cpp started at its bucket, ${o.bucket}, and probed ` +
+        `${o.probes.length === 1 ? "slot" : "slots"} ${o.probes.join(", then ")}` +
+        (o.end === "in" ? `, where it put it: slot ${o.slot}` : ", and found no free slot");
+}
+const kOpenAsks = {
+    open: true,
+    plain: ["slot", "probes"],
+    questions: {
+        sum: kAskTables.chains.questions.sum,
+        slot: {
+            text: (n) => `Which slot will ${n.word} end in?`,
+            label: "slot",
+            click: "slot",
+            figure: (n) => (n.open && n.open.end === "in" ? String(n.open.slot) : null),
+            line: (n) => n.traced,
+            why: probedWhy,
+        },
+        probes: {
+            text: (n) => `How many slots does putting ${n.word} in probe?`,
+            label: "probes",
+            figure: (n) => (n.open ? String(n.open.probes.length) : null),
+            line: (n) => n.traced,
+            why: probedWhy,
+        },
+    },
+};
+for (const sequence of ["linear", "quadratic", "double"])
+    kAskTables[sequence] = kOpenAsks;
+
 const kFirstAsked = 20;
 // The most words a link may ask about: a challenge is a lesson's few
 // minutes, and a link should not ask its way through a word list.

@@ -339,6 +339,78 @@ async function workbookLinks(tab) {
     }
 }
 
+// The native pipeline's insertions for an open table: the hash program's
+// output piped into open.cpp with `trace`, each insert line read here with
+// a pattern of its own, apart from the page's reader.
+function openAnswers(size, words, sequence) {
+    const hashed = run(native, [], `${size}\n${words}\n`).stdout;
+    const traced = run(path.join(path.dirname(native), "tests", "example-open"), [sequence, "trace"], hashed);
+    return [...traced.stdout.toString("utf8").matchAll(/^insert (\S+) \(bucket (\d+)\): probes ((?:\d+ )*\d+), in slot (\d+)$/gm)]
+        .map((m) => ({ word: m[1], bucket: m[2], probes: m[3].split(" "), slot: m[4] }));
+}
+
+// The open tables' questions: each word's slot and probes against the
+// native open.cpp, with nothing of the word drawn, traced or summed up
+// before its answer; a wrong answer shows the probes as open.cpp traced
+// them. At 13 slots cat, act and tac all sum to 312, bucket 0: by linear
+// probing they end in slots 0, 1 and 2 (0; 0 1; 0 1 2), by quadratic
+// probing in 0, 1 and 12 (0; 0 0+1; 0 0+1 0-1), after 1, 2 and 3 probes.
+async function openTables(tab) {
+    const size = "13";
+    const words = "cat act tac dog cat";
+    const byHand = { linear: [["0", "1"], ["1", "2"], ["2", "3"]], quadratic: [["0", "1"], ["1", "2"], ["12", "3"]] };
+    const slotWords = `[...document.querySelectorAll("#open-box [data-slot]")].map((e) => e.textContent)`;
+    for (const sequence of ["linear", "quadratic", "double"]) {
+        const want = openAnswers(size, words, sequence);
+        // An open table puts cat in twice.
+        expect(`${sequence}: the native trace`, want.length === 5, () => `${want.length} insertions traced`);
+        for (const [i, [slot, probes]] of (byHand[sequence] || []).entries())
+            expect(`${sequence}: by hand, word ${i + 1}`, want[i].slot === slot && String(want[i].probes.length) === probes,
+                () => `open.cpp put ${want[i].word} in slot ${want[i].slot} after ${want[i].probes.length} probes`);
+        await open(tab, link(size, words, `&ask=1&table=${sequence}`));
+        await said(tab, 0, "the first question");
+        let s = await state(tab);
+        let right = 0;
+        let answered = 0;
+        for (const [i, w] of want.entries()) {
+            const shown = await tab.eval(`({ slots: ${slotWords},
+                figures: document.querySelectorAll("#open-box .open-figures p, #open-box .runs, #open-box .open-saved").length,
+                steps: document.querySelectorAll("#open-box .open-steps li").length })`);
+            expect(`${sequence}: ${w.word} in no slot before its answer`,
+                shown.slots.length === 13 && shown.slots.filter((t) => t !== "").length === i,
+                () => `before word ${i + 1}'s answer the slots hold ${JSON.stringify(shown.slots)}`);
+            expect(`${sequence}: its trace and the figures wait`, shown.steps === i && shown.figures === 0,
+                () => `${shown.steps} trace lines and ${shown.figures} figures before word ${i + 1}'s answer`);
+            for (const [k, ask] of ["slot", "probes"].entries()) {
+                const figure = ask === "slot" ? w.slot : String(w.probes.length);
+                expect(`${sequence}: asked ${ask}`, s.open && s.ask === ask && s.word === w.word && s.said.includes(s.question),
+                    () => `asked ${s.ask} of ${s.word}, not ${ask} of ${w.word}, announced "${s.said}"`);
+                // Right, then one off, in turn; the first slot by a click.
+                const good = (i + k) % 2 === 0;
+                const given = good ? figure : String(Number(figure) + 1);
+                if (i === 0 && k === 0) {
+                    const before = s.verdicts;
+                    await tab.eval(`document.querySelector('#open-box [data-slot="${given}"]').click()`);
+                    await until(tab, `Number(document.documentElement.dataset.verdicts || 0) > ${before}`, "a verdict");
+                    s = await state(tab);
+                } else
+                    s = await answer(tab, given);
+                answered++;
+                if (good)
+                    right++;
+                expect(`${sequence}: ${ask} of ${w.word}`, s.right === good && s.verdict.includes(figure) &&
+                    (good || s.verdict.includes(`probed ${w.probes.length === 1 ? "slot" : "slots"} ${w.probes.join(", then ")}`)),
+                () => `${given} for ${figure}: "${s.verdict}"`);
+                expect(`${sequence}: the score`, s.score === `${right}/${answered}`, () => `data-score ${s.score}`);
+                s = await goOn(tab);
+            }
+        }
+        const end = await tab.eval(`({ slots: ${slotWords}, note: document.getElementById("ask-note").textContent })`);
+        expect(`${sequence}: the end`, s.end && end.note === "The end of the words asked." &&
+            end.slots.filter((t) => t !== "").length === 5, () => JSON.stringify(end));
+    }
+}
+
 // axe-core in the asking states.
 async function axe(browser) {
     const states = [
@@ -351,6 +423,8 @@ async function axe(browser) {
         ["presenting a question", link("13", "cat act", "&ask=1&present=1"), null],
         ["both hashes, a question", link("13", "cat act tac", "&ask=sum&hash=both&step=1"), null],
         ["300 buckets, nothing asked", link("300", "cat act", "&ask=1"), null],
+        ["linear probing, a wrong slot", link("13", "cat act tac", "&ask=1&table=linear"),
+            `document.getElementById("ask-field").value = "5"; document.getElementById("ask-form").requestSubmit()`],
         ["320 px wide, a question", link("13", "cat act", "&ask=1&hide=sums"), null, 320],
     ];
     const tab = await browser.newPage(1280, 720);
@@ -385,6 +459,7 @@ async function main() {
         await presenting(tab);
         await control(tab);
         await workbookLinks(tab);
+        await openTables(tab);
         await axe(browser);
         for (const e of tab.errors)
             expect("the page", false, () => "threw " + e);
