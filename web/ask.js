@@ -191,7 +191,8 @@ function openNext(traced, index) {
     const s = t && t.steps[index];
     if (!s || s.op !== "insert")
         return { open: null };
-    return { open: s, traced: stepSaid(s, slotsAfter(traced.size, t.steps, index)) };
+    // The sentence's stop is the verdict's.
+    return { open: s, traced: stepSaid(s, slotsAfter(traced.size, t.steps, index)).replace(/\.$/, "") };
 }
 
 // The open table's trace of the run waited for is in: its question.
