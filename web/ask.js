@@ -8,7 +8,7 @@ let asking = null; // while questions are on: what is asked, and the answers
 
 function askingState(fields) {
     return { ...fields, right: 0, answered: 0, log: [], seen: new Map(), codes: new Map(),
-        open: null, said: null, endSaid: false, focus: false, waiting: null };
+        open: null, said: null, endSaid: false, focus: false, waiting: null, searched: 0 };
 }
 
 const askKind = () => kAskTables[asking.table];
@@ -102,7 +102,7 @@ function showQuestion() {
     $("ask-score").hidden = false;
     $("ask-codes").hidden = false;
     fieldError(field, $("ask-error"), null);
-    const head = `Word ${o.index + 1} of ${o.of}: `;
+    const head = o.head || `Word ${o.index + 1} of ${o.of}: `;
     if (o.kind === null) {
         // Stepped back to a word already answered.
         note(head + `the questions about ${n.word} are answered.`);
@@ -183,17 +183,31 @@ function challengeLink() {
     return location.href.split(/[?#]/)[0] + made.href;
 }
 
-// The step-th insertion of the open table asked about, from open.cpp's
-// trace as the worker read it, and that trace said in words; {} if the
-// trace holds no such step.
+// The index-th step of the open table asked about, from open.cpp's trace
+// as the worker read it, that trace said in words, and the moves a
+// deletion's shifting back made after it; open: null if the trace holds
+// no such step.
 function openNext(traced, index) {
     const t = traced.tables[0];
     const s = t && t.steps[index];
-    if (!s || s.op !== "insert")
+    if (!s || s.op === "move")
         return { open: null };
+    const moves = [];
+    for (let i = index + 1; i < t.steps.length && t.steps[i].op === "move"; i++)
+        moves.push({ ...t.steps[i], word: shownWordOf(t.steps[i].word) });
     // The sentence's stop is the verdict's.
-    return { open: s, traced: stepSaid(s, slotsAfter(traced.size, t.steps, index)).replace(/\.$/, "") };
+    return { open: s, moves,
+        traced: stepSaid(s, slotsAfter(traced.size, t.steps, index)).replace(/\.$/, "") };
 }
+
+// Once every word is in, the lookup and the deletions, in the order
+// open.cpp traced them: their steps' indices.
+const searchesOf = (t) => t.steps.flatMap((s, i) => (s.op === "find" || s.op === "delete" ? [i] : []));
+
+// Whether the searches are asked at this step: every word is in, and
+// every word was asked about.
+const searchesAsked = (t, words) => step !== null && step === words && words <= asking.first &&
+    searchesOf(t).length > 0;
 
 // The open table's trace of the run waited for is in: its question.
 function askOpenTraced() {
@@ -207,8 +221,12 @@ function askOpenTraced() {
 
 // While an open table's question is open, what open.cpp printed with every
 // word in waits: its figures, its runs of full slots and its output saved.
-const askOpenHides = () => !!asking && kAskTables[asking.table].open === true && step !== null &&
-    step < asking.first;
+function askOpenHides(t, size) {
+    if (!asking || kAskTables[asking.table].open !== true || step === null || !(size > 0 && size <= kRowsUpTo))
+        return false;
+    return step < Math.min(asking.first, t.inserts) ||
+        (searchesAsked(t, t.inserts) && asking.searched < searchesOf(t).length);
+}
 
 // Called with each run's table, before the steps are drawn.
 function askDraw(table) {
@@ -220,7 +238,11 @@ function askDraw(table) {
         return;
     }
     let n = table.next;
-    if (askKind().open && n && step !== null && step < asking.first) {
+    let index = step;
+    let head = null;
+    const small = table.size > 0 && table.size <= kRowsUpTo;
+    if (askKind().open && small && step !== null && (n ? step < asking.first
+        : step === table.turns && table.turns <= asking.first && (openFind !== "" || openDoomed.length > 0))) {
         // An open table's questions wait for open.cpp's trace of this run.
         const traced = lastOpen && lastOpen.run === table.run ? lastOpen : null;
         asking.waiting = traced ? null : table;
@@ -229,18 +251,32 @@ function askDraw(table) {
             note("open.cpp is tracing the slots\u2026");
             return;
         }
-        n = { ...n, ...openNext(traced, step) };
+        if (n)
+            n = { ...n, ...openNext(traced, step) };
+        else {
+            // Every word is in: the lookup and the deletions, one by one.
+            const searches = searchesOf(traced.tables[0]);
+            if (asking.searched < searches.length) {
+                const at = searches[asking.searched];
+                const s = traced.tables[0].steps[at];
+                n = { word: shownWordOf(s.word), sum: null, bytes: Array.from(s.word.slice(0, 64), (c) => c.charCodeAt(0)),
+                    length: s.word.length, ...openNext(traced, at) };
+                index = table.turns + asking.searched;
+                head = `${s.op === "find" ? "The lookup" : "A deletion"}, with all ${plural(table.turns, "word", "words")} in: `;
+            }
+        }
     }
-    if (step === null || !n || !table.size || table.size > kRowsUpTo || step >= asking.first) {
+    if (step === null || !n || !small || (head === null && step >= asking.first)) {
         asking.open = null;
         showEnd(table);
         drawScore();
         return;
     }
     const kinds = questionsFor(n);
-    const done = asking.seen.get(step) || new Map();
-    asking.open = { index: step, next: n, kinds, kind: kinds.find((k) => !done.has(k)) ?? null,
-        verdict: false, given: null, size: table.size, of: Math.min(asking.first, table.turns) };
+    const done = asking.seen.get(index) || new Map();
+    asking.open = { index, next: n, kinds, kind: kinds.find((k) => !done.has(k)) ?? null,
+        verdict: false, given: null, size: table.size, of: Math.min(asking.first, table.turns), head,
+        search: head !== null };
     showQuestion();
     drawScore();
     if (asking.focus)
@@ -331,6 +367,17 @@ function goOn() {
         showQuestion();
         announce(askSaid(), 0);
         $("ask-field").focus();
+        return;
+    }
+    if (o.search) {
+        // The next search, at the same step: no run; after the last, the
+        // open table drawn whole, its figures with it.
+        asking.searched++;
+        askDraw(lastTable);
+        drawSteps(lastTable);
+        if (!asking.open)
+            drawOpen(lastOpen, () => {});
+        announce(askSaid(), 0);
         return;
     }
     goToStep(step + 1);

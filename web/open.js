@@ -171,9 +171,9 @@ function drawOpenTable(t, hash, size, later) {
     // The program's figures, after the slots when they are drawn, so that
     // the slots are on the first screen.
     const figures = el("div", { class: "open-figures" });
-    if (step !== null && t.lines.length && !askOpenHides())
+    if (step !== null && t.lines.length && !askOpenHides(t, size))
         box.append(el("p", { class: "note" }, "Below the slots, what open.cpp prints with every word in."));
-    const hidden = askOpenHides();
+    const hidden = askOpenHides(t, size);
     for (const l of t.lines.filter((l) => !hidden && !/^runs /.test(l)))
         figures.append(el("p", {}, l));
     // The slots, as many as the hash program announced buckets, are drawn

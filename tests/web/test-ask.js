@@ -342,11 +342,14 @@ async function workbookLinks(tab) {
 // The native pipeline's insertions for an open table: the hash program's
 // output piped into open.cpp with `trace`, each insert line read here with
 // a pattern of its own, apart from the page's reader.
-function openAnswers(size, words, sequence) {
-    const hashed = run(native, [], `${size}\n${words}\n`).stdout;
-    const traced = run(path.join(path.dirname(native), "tests", "example-open"), [sequence, "trace"], hashed);
-    return [...traced.stdout.toString("utf8").matchAll(/^insert (\S+) \(bucket (\d+)\): probes ((?:\d+ )*\d+), in slot (\d+)$/gm)]
-        .map((m) => ({ word: m[1], bucket: m[2], probes: m[3].split(" "), slot: m[4] }));
+function openAnswers(size, words, sequence, { find = "", doomed = [], deletion = "tombstones" } = {}) {
+    const hashed = run(native, [], `${size}\n${words}\n` + (find ? find + "\n" : "")).stdout;
+    const args = [sequence, "trace", ...(find ? ["find"] : []), ...(doomed.length ? [deletion, "delete", ...doomed] : [])];
+    const traced = run(path.join(path.dirname(native), "tests", "example-open"), args, hashed);
+    return [...traced.stdout.toString("utf8").matchAll(
+        /^(insert|find|delete) (\S+) \(bucket (\d+)\): probes ((?:\d+ )*\d+), (?:in slot|found in slot|not found, slot|slot) (\d+)?/gm)]
+        .map((m) => ({ op: m[1], word: m[2], bucket: m[3], probes: m[4].split(" "), slot: m[5] ?? null,
+            missed: /not found/.test(m[0]) }));
 }
 
 // The open tables' questions: each word's slot and probes against the
@@ -361,7 +364,7 @@ async function openTables(tab) {
     const byHand = { linear: [["0", "1"], ["1", "2"], ["2", "3"]], quadratic: [["0", "1"], ["1", "2"], ["12", "3"]] };
     const slotWords = `[...document.querySelectorAll("#open-box [data-slot]")].map((e) => e.textContent)`;
     for (const sequence of ["linear", "quadratic", "double"]) {
-        const want = openAnswers(size, words, sequence);
+        const want = openAnswers(size, words, sequence).filter((w) => w.op === "insert");
         // An open table puts cat in twice.
         expect(`${sequence}: the native trace`, want.length === 5, () => `${want.length} insertions traced`);
         for (const [i, [slot, probes]] of (byHand[sequence] || []).entries())
@@ -408,6 +411,57 @@ async function openTables(tab) {
         const end = await tab.eval(`({ slots: ${slotWords}, note: document.getElementById("ask-note").textContent })`);
         expect(`${sequence}: the end`, s.end && end.note === "The end of the words asked." &&
             end.slots.filter((t) => t !== "").length === 5, () => JSON.stringify(end));
+    }
+}
+
+// Once every word is in, the deletion and then the lookup, as open.cpp
+// traces them, asked in turn; the slots keep the words as they were until
+// the last is answered, and then the figures come. At 13 slots by linear
+// probing, cat, act and tac in slots 0, 1 and 2: deleting act probes 0
+// and 1 and leaves slot 1 a tombstone; zzz (3 * 122 = 366 = 28 * 13 + 2,
+// bucket 2) then probes 2 and 3, not found in 2 probes. Shifting back, tac
+// moves from slot 2 to slot 1, and zzz finds slot 2 free at once: 1 probe.
+async function openSearches(tab) {
+    const size = "13";
+    const words = "cat act tac";
+    const cases = [
+        ["tombstones", "Deleting act: which slot becomes a tombstone?", "1", "2", "2"],
+        ["shift", "Deleting act: which slot becomes free?", "1", "2", "1"],
+    ];
+    for (const [deletion, question, slot, probes, missed] of cases) {
+        const want = openAnswers(size, words, "linear", { find: "zzz", doomed: ["act"], deletion });
+        const [gone, miss] = want.filter((w) => w.op !== "insert");
+        expect(`${deletion}: the native trace`, gone && miss && gone.op === "delete" && gone.slot === slot &&
+            String(gone.probes.length) === probes && miss.op === "find" && miss.missed &&
+            String(miss.probes.length) === missed, () => JSON.stringify(want));
+        await open(tab, link(size, words, `&ask=1&table=linear&find=zzz&delete=act&deletion=${deletion}`));
+        await said(tab, 0, "the first question");
+        let s = await state(tab);
+        for (const w of want.filter((x) => x.op === "insert"))
+            for (const ask of ["slot", "probes"]) {
+                s = await answer(tab, ask === "slot" ? w.slot : String(w.probes.length));
+                s = await goOn(tab);
+            }
+        const shown = `({ slots: [...document.querySelectorAll("#open-box [data-slot]")].map((e) => e.dataset.state),
+            figures: document.querySelectorAll("#open-box .open-figures p, #open-box .runs, #open-box .open-saved").length,
+            steps: document.querySelectorAll("#open-box .open-steps li").length })`;
+        const full = ["full", "full", "full", ...Array(10).fill("free")];
+        for (const [k, [ask, figure, given, text]] of [["slot", gone.slot, "2", question],
+            ["probes", String(gone.probes.length), String(gone.probes.length), "How many slots does deleting act probe?"],
+            ["probes", String(miss.probes.length), String(miss.probes.length + 1), "How many slots does a lookup of zzz probe?"]].entries()) {
+            const before = await tab.eval(shown);
+            expect(`${deletion}: nothing of the search before its answer`, same(before.slots, full) && before.figures === 0 &&
+                before.steps === 3, () => JSON.stringify(before));
+            expect(`${deletion}: asked`, s.open && s.ask === ask && s.question.includes(text) && s.said.includes(s.question),
+                () => `asked "${s.question}" (${s.ask}), announced "${s.said}"`);
+            s = await answer(tab, given);
+            expect(`${deletion}: ${text}`, s.right === (given === figure) && s.verdict.includes(figure) &&
+                (k !== 0 || s.verdict.includes(deletion === "shift" ? "tac moved back from slot 2 to slot 1"
+                    : "left a tombstone there")), () => `${given} for ${figure}: "${s.verdict}"`);
+            s = await goOn(tab);
+        }
+        const after = await tab.eval(shown);
+        expect(`${deletion}: the end`, s.end && s.score === "7/9" && after.figures > 0, () => JSON.stringify([s, after]));
     }
 }
 
@@ -460,6 +514,7 @@ async function main() {
         await control(tab);
         await workbookLinks(tab);
         await openTables(tab);
+        await openSearches(tab);
         await axe(browser);
         for (const e of tab.errors)
             expect("the page", false, () => "threw " + e);
