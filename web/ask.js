@@ -195,9 +195,16 @@ function openNext(traced, index) {
     const moves = [];
     for (let i = index + 1; i < t.steps.length && t.steps[i].op === "move"; i++)
         moves.push({ ...t.steps[i], word: shownWordOf(t.steps[i].word) });
-    // The sentence's stop is the verdict's.
-    return { open: s, moves,
-        traced: stepSaid(s, slotsAfter(traced.size, t.steps, index)).replace(/\.$/, "") };
+    return { open: s, moves, traced: tracedLine(s) };
+}
+
+// open.cpp's trace line of a step, from the fields the worker read out of
+// it, as it printed it.
+function tracedLine(s) {
+    const end = { in: `in slot ${s.slot}`, none: "no free slot", found: `found in slot ${s.slot}`,
+        free: `not found, slot ${s.slot} is free`, endless: "not found, no free slot in its sequence",
+        tomb: `slot ${s.slot} becomes a tombstone`, freed: `slot ${s.slot} becomes free` }[s.end];
+    return `${s.op} ${shownWordOf(s.word)} (bucket ${s.bucket}): probes ${s.probes.join(" ")}, ${end}`;
 }
 
 // Once every word is in, the lookup and the deletions, in the order

@@ -347,9 +347,9 @@ function openAnswers(size, words, sequence, { find = "", doomed = [], deletion =
     const args = [sequence, "trace", ...(find ? ["find"] : []), ...(doomed.length ? [deletion, "delete", ...doomed] : [])];
     const traced = run(path.join(path.dirname(native), "tests", "example-open"), args, hashed);
     return [...traced.stdout.toString("utf8").matchAll(
-        /^(insert|find|delete) (\S+) \(bucket (\d+)\): probes ((?:\d+ )*\d+), (?:in slot|found in slot|not found, slot|slot) (\d+)?/gm)]
+        /^(insert|find|delete) (\S+) \(bucket (\d+)\): probes ((?:\d+ )*\d+), (?:in slot|found in slot|not found, slot|slot) (\d+)?.*$/gm)]
         .map((m) => ({ op: m[1], word: m[2], bucket: m[3], probes: m[4].split(" "), slot: m[5] ?? null,
-            missed: /not found/.test(m[0]) }));
+            missed: /not found/.test(m[0]), line: m[0] }));
 }
 
 // The open tables' questions: each word's slot and probes against the
@@ -401,9 +401,12 @@ async function openTables(tab) {
                 answered++;
                 if (good)
                     right++;
-                expect(`${sequence}: ${ask} of ${w.word}`, s.right === good && s.verdict.includes(figure) &&
+                expect(`${sequence}: ${ask} of ${w.word}`, s.right === good &&
+                    s.verdict.startsWith(good ? `Right, ${figure}:` : `Not ${given}: the program's answer is ${figure},`) &&
                     (good || s.verdict.includes(`probed ${w.probes.length === 1 ? "slot" : "slots"} ${w.probes.join(", then ")}`)),
                 () => `${given} for ${figure}: "${s.verdict}"`);
+                expect(`${sequence}: open.cpp's line`, s.verdict.includes(`printed ${w.line}.`),
+                    () => `the verdict "${s.verdict}" leaves out "${w.line}"`);
                 expect(`${sequence}: the score`, s.score === `${right}/${answered}`, () => `data-score ${s.score}`);
                 s = await goOn(tab);
             }
@@ -455,7 +458,11 @@ async function openSearches(tab) {
             expect(`${deletion}: asked`, s.open && s.ask === ask && s.question.includes(text) && s.said.includes(s.question),
                 () => `asked "${s.question}" (${s.ask}), announced "${s.said}"`);
             s = await answer(tab, given);
-            expect(`${deletion}: ${text}`, s.right === (given === figure) && s.verdict.includes(figure) &&
+            // The figure said as the program's answer, not just somewhere in the probes.
+            expect(`${deletion}: ${text}: open.cpp's line`, s.verdict.includes(`printed ${[gone, gone, miss][k].line}.`),
+                () => `the verdict "${s.verdict}" leaves out "${[gone, gone, miss][k].line}"`);
+            expect(`${deletion}: ${text}`, s.right === (given === figure) &&
+                s.verdict.startsWith(given === figure ? `Right, ${figure}:` : `Not ${given}: the program's answer is ${figure},`) &&
                 (k !== 0 || s.verdict.includes(deletion === "shift" ? "tac moved back from slot 2 to slot 1"
                     : "left a tombstone there")), () => `${given} for ${figure}: "${s.verdict}"`);
             s = await goOn(tab);

@@ -372,7 +372,7 @@ expect("the codes", codeCells([99, 32, 195, 126]), [["c", 99], ["byte 32", 32], 
 {
     const q = kAskTables.linear.questions;
     const tac = { word: "tac", sum: "312", open: { op: "insert", bucket: 0, probes: [0, 1, 2], end: "in", slot: 2 },
-        traced: "Putting in tac, bucket 0: 3 probes, slot 0 (cat), 1 (act), 2 (free): in slot 2" };
+        traced: "insert tac (bucket 0): probes 0 1 2, in slot 2" };
     expect("the open tables ask", ["linear", "quadratic", "double"].map((t) => askFields(`?ask=1&table=${t}`).asked),
         [["slot", "probes"], ["slot", "probes"], ["slot", "probes"]]);
     expect("and the sum first", askFields("?ask=sum&table=double").asked, ["sum", "slot", "probes"]);
