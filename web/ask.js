@@ -179,7 +179,10 @@ function showEnd(table) {
 function challengeLink() {
     const words = wordsBox.value.split(kBlanks).filter((w) => w !== "").join(" ");
     const made = shareLink({ size: String(lastTable && lastTable.size ? lastTable.size : sizeBox.value),
-        words, hash: program, step: null, file: false, more: askLinkFields(asking) }, Infinity);
+        words, hash: program, step: null, file: false, more: askLinkFields(asking),
+        // An open table's challenge keeps its lookup and deletions.
+        ...(askKind().open ? { tables, find: openFind, doomed: openDoomed, deletion: openDeletion } : {}) },
+    Infinity);
     return location.href.split(/[?#]/)[0] + made.href;
 }
 

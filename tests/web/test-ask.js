@@ -469,6 +469,23 @@ async function openSearches(tab) {
         }
         const after = await tab.eval(shown);
         expect(`${deletion}: the end`, s.end && s.score === "7/9" && after.figures > 0, () => JSON.stringify([s, after]));
+        // The challenge's link asks the same again, its lookup and deletion with it.
+        const copy = await tab.eval(`document.getElementById("ask-copy").value`);
+        const asked = new URLSearchParams((/\?(\S*)/.exec(copy) || ["", ""])[1]);
+        expect(`${deletion}: the line to copy`, asked.get("table") === "linear" && asked.get("ask") === "1" &&
+            asked.get("find") === "zzz" && asked.get("delete") === "act" &&
+            (asked.get("deletion") || "tombstones") === deletion && copy.includes(": 7 of 9 right; cat slot 0 right"),
+        () => copy);
+    }
+    // The control asks about the open table drawn alone.
+    await open(tab, link("13", "cat act tac", "&table=quadratic"));
+    await tab.eval(`document.getElementById("ask-on").click()`);
+    await until(tab, `document.getElementById("ask-field").dataset.ask === "slot" &&
+        document.getElementById("ask-field").dataset.word === "cat"`, "the control's first slot question");
+    {
+        const s = await answer(tab, "0");
+        expect("the control, quadratic probing", s.right && s.verdict.includes("printed insert cat (bucket 0): probes 0, in slot 0."),
+            () => s.verdict);
     }
 }
 
