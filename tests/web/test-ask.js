@@ -310,6 +310,20 @@ async function presenting(tab) {
     s = await pageDown();
     expect("presenting: the next word", s.word === "act" && s.where === "Step 1 of 2" && s.score === "0/0",
         () => JSON.stringify(s));
+    // An open table in class: act, bucket 0 at 13 after cat, ends in slot 1
+    // by linear probing (0 taken, 1 free), the room's slot shown by Space.
+    await open(tab, link("13", "cat act", "&ask=1&present=1&table=linear"));
+    await tab.eval(`document.activeElement.blur()`);
+    s = await state(tab);
+    expect("presenting an open table: the first word first", s.word === "cat" && s.ask === "slot", () => JSON.stringify(s));
+    s = await space();
+    s = await pageDown();
+    s = await space();
+    s = await pageDown();
+    expect("presenting an open table: act's slot", s.word === "act" && s.ask === "slot", () => JSON.stringify(s));
+    s = await space();
+    expect("presenting an open table: Space shows the slot", s.verdict.startsWith("The program's answer: 1, since") &&
+        s.verdict.includes("probed slots 0, then 1") && s.score === "0/0", () => `${s.score}, "${s.verdict}"`);
 }
 
 // The control on the page turns the questions on, from the first word.
