@@ -8,7 +8,7 @@ let asking = null; // while questions are on: what is asked, and the answers
 
 function askingState(fields) {
     return { ...fields, right: 0, answered: 0, log: [], seen: new Map(), codes: new Map(),
-        open: null, said: null, endSaid: false, focus: false };
+        open: null, said: null, endSaid: false, focus: false, waiting: null, searched: 0 };
 }
 
 const askKind = () => kAskTables[asking.table];
@@ -102,7 +102,7 @@ function showQuestion() {
     $("ask-score").hidden = false;
     $("ask-codes").hidden = false;
     fieldError(field, $("ask-error"), null);
-    const head = `Word ${o.index + 1} of ${o.of}: `;
+    const head = o.head || `Word ${o.index + 1} of ${o.of}: `;
     if (o.kind === null) {
         // Stepped back to a word already answered.
         note(head + `the questions about ${n.word} are answered.`);
@@ -118,6 +118,8 @@ function showQuestion() {
     let hint = "";
     if (mainProgram() === "31")
         hint = ` By the hash of 31: from h = 0, h = (h \u00b7 31 + c) mod ${o.size} at each byte c.`;
+    else if (askKind().open && o.kind !== "sum" && (!asking.hideSums || done.has("sum")))
+        hint = ` Its bucket is ${n.open.bucket}; the table has ${plural(o.size, "slot", "slots")}.`;
     else if (o.kind !== "sum" && (!asking.hideSums || done.has("sum")))
         hint = ` Its character sum is ${n.sum}; the table has ${plural(o.size, "bucket", "buckets")}.`;
     else if (o.kind === "sum" || asking.hideSums)
@@ -177,8 +179,63 @@ function showEnd(table) {
 function challengeLink() {
     const words = wordsBox.value.split(kBlanks).filter((w) => w !== "").join(" ");
     const made = shareLink({ size: String(lastTable && lastTable.size ? lastTable.size : sizeBox.value),
-        words, hash: program, step: null, file: false, more: askLinkFields(asking) }, Infinity);
+        words, hash: program, step: null, file: false, more: askLinkFields(asking),
+        // An open table's challenge keeps its lookup and deletions.
+        ...(askKind().open ? { tables, find: openFind, doomed: openDoomed, deletion: openDeletion } : {}) },
+    Infinity);
     return location.href.split(/[?#]/)[0] + made.href;
+}
+
+// The index-th step of the open table asked about, from open.cpp's trace
+// as the worker read it, that trace said in words, and the moves a
+// deletion's shifting back made after it; open: null if the trace holds
+// no such step.
+function openNext(traced, index) {
+    const t = traced.tables[0];
+    const s = t && t.steps[index];
+    if (!s || s.op === "move")
+        return { open: null };
+    const moves = [];
+    for (let i = index + 1; i < t.steps.length && t.steps[i].op === "move"; i++)
+        moves.push({ ...t.steps[i], word: shownWordOf(t.steps[i].word) });
+    return { open: s, moves, traced: tracedLine(s) };
+}
+
+// open.cpp's trace line of a step, from the fields the worker read out of
+// it, as it printed it.
+function tracedLine(s) {
+    const end = { in: `in slot ${s.slot}`, none: "no free slot", found: `found in slot ${s.slot}`,
+        free: `not found, slot ${s.slot} is free`, endless: "not found, no free slot in its sequence",
+        tomb: `slot ${s.slot} becomes a tombstone`, freed: `slot ${s.slot} becomes free` }[s.end];
+    return `${s.op} ${shownWordOf(s.word)} (bucket ${s.bucket}): probes ${s.probes.join(" ")}, ${end}`;
+}
+
+// Once every word is in, the lookup and the deletions, in the order
+// open.cpp traced them: their steps' indices.
+const searchesOf = (t) => t.steps.flatMap((s, i) => (s.op === "find" || s.op === "delete" ? [i] : []));
+
+// Whether the searches are asked at this step: every word is in, and
+// every word was asked about.
+const searchesAsked = (t, words) => step !== null && step === words && words <= asking.first &&
+    searchesOf(t).length > 0;
+
+// The open table's trace of the run waited for is in: its question.
+function askOpenTraced() {
+    if (!asking || !asking.waiting || !lastOpen || asking.waiting.run !== lastOpen.run)
+        return;
+    const table = asking.waiting;
+    askDraw(table);
+    drawSteps(table);
+    announceRun(table);
+}
+
+// While an open table's question is open, what open.cpp printed with every
+// word in waits: its figures, its runs of full slots and its output saved.
+function askOpenHides(t, size) {
+    if (!asking || kAskTables[asking.table].open !== true || step === null || !(size > 0 && size <= kRowsUpTo))
+        return false;
+    return step < Math.min(asking.first, t.inserts) ||
+        (searchesAsked(t, t.inserts) && asking.searched < searchesOf(t).length);
 }
 
 // Called with each run's table, before the steps are drawn.
@@ -190,17 +247,46 @@ function askDraw(table) {
         clicks(null);
         return;
     }
-    const n = table.next;
-    if (step === null || !n || !table.size || table.size > kRowsUpTo || step >= asking.first) {
+    let n = table.next;
+    let index = step;
+    let head = null;
+    const small = table.size > 0 && table.size <= kRowsUpTo;
+    if (askKind().open && small && step !== null && (n ? step < asking.first
+        : step === table.turns && table.turns <= asking.first && (openFind !== "" || openDoomed.length > 0))) {
+        // An open table's questions wait for open.cpp's trace of this run.
+        const traced = lastOpen && lastOpen.run === table.run ? lastOpen : null;
+        asking.waiting = traced ? null : table;
+        if (!traced) {
+            asking.open = null;
+            note("open.cpp is tracing the slots\u2026");
+            return;
+        }
+        if (n)
+            n = { ...n, ...openNext(traced, step) };
+        else {
+            // Every word is in: the lookup and the deletions, one by one.
+            const searches = searchesOf(traced.tables[0]);
+            if (asking.searched < searches.length) {
+                const at = searches[asking.searched];
+                const s = traced.tables[0].steps[at];
+                n = { word: shownWordOf(s.word), sum: null, bytes: Array.from(s.word.slice(0, 64), (c) => c.charCodeAt(0)),
+                    length: s.word.length, ...openNext(traced, at) };
+                index = table.turns + asking.searched;
+                head = `${s.op === "find" ? "The lookup" : "A deletion"}, with all ${plural(table.turns, "word", "words")} in: `;
+            }
+        }
+    }
+    if (step === null || !n || !small || (head === null && step >= asking.first)) {
         asking.open = null;
         showEnd(table);
         drawScore();
         return;
     }
     const kinds = questionsFor(n);
-    const done = asking.seen.get(step) || new Map();
-    asking.open = { index: step, next: n, kinds, kind: kinds.find((k) => !done.has(k)) ?? null,
-        verdict: false, given: null, size: table.size, of: Math.min(asking.first, table.turns) };
+    const done = asking.seen.get(index) || new Map();
+    asking.open = { index, next: n, kinds, kind: kinds.find((k) => !done.has(k)) ?? null,
+        verdict: false, given: null, size: table.size, of: Math.min(asking.first, table.turns), head,
+        search: head !== null };
     showQuestion();
     drawScore();
     if (asking.focus)
@@ -293,6 +379,17 @@ function goOn() {
         $("ask-field").focus();
         return;
     }
+    if (o.search) {
+        // The next search, at the same step: no run; after the last, the
+        // open table drawn whole, its figures with it.
+        asking.searched++;
+        askDraw(lastTable);
+        drawSteps(lastTable);
+        if (!asking.open)
+            drawOpen(lastOpen, () => {});
+        announce(askSaid(), 0);
+        return;
+    }
     goToStep(step + 1);
 }
 
@@ -341,7 +438,9 @@ $("table").addEventListener("click", (e) => {
 
 $("ask-on").addEventListener("change", () => {
     if ($("ask-on").checked) {
-        asking = askingState({ table: "chains", asked: kAskTables.chains.plain, first: kFirstAsked,
+        // The table drawn alone is the one asked about, if it asks.
+        const table = tables.length === 1 && Object.hasOwn(kAskTables, tables[0]) ? tables[0] : "chains";
+        asking = askingState({ table, asked: kAskTables[table].plain, first: kFirstAsked,
             hideSums: false });
         step = 0;
     } else {

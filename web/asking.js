@@ -55,6 +55,66 @@ const kAskTables = {
     },
 };
 
+// The open tables' questions, the same for the three sequences: the slot
+// a word ends in and the slots it probes on the way, as open.cpp traced
+// its insertion; once all are in, the lookup's (&find=) and each
+// deletion's probes, and the slot it finds or empties. The page puts that
+// step in `next.open` ({ op, bucket, probes, end, slot }, open-read.js's),
+// the trace said in words in `next.traced`, and the slots a deletion's
+// shifting moved in `next.moves`; no slot is asked where the trace names
+// none (no free slot, a miss).
+const kEnded = {
+    in: (o) => `, where it put it: slot ${o.slot}`,
+    none: () => ", and found no free slot",
+    found: (o) => `, and found it in slot ${o.slot}`,
+    free: (o) => `, and slot ${o.slot} was free: not found`,
+    endless: () => ", and met no free slot in its sequence: not found",
+    tomb: (o) => `, found it in slot ${o.slot}, and left a tombstone there`,
+    freed: (o) => `, found it in slot ${o.slot}, and left it free`,
+};
+function probedWhy(n) {
+    const o = n.open;
+    return `open.cpp started at its bucket, ${o.bucket}, and probed ` +
+        `${o.probes.length === 1 ? "slot" : "slots"} ${o.probes.join(", then ")}` + kEnded[o.end](o) +
+        (n.moves && n.moves.length ? "; then " + n.moves.map((m) => `${m.word} moved back from slot ` +
+            `${m.from} to slot ${m.slot}`).join(", and ") : "");
+}
+const kSlotAsked = {
+    in: (n) => `Which slot will ${n.word} end in?`,
+    found: (n) => `In which slot does a lookup of ${n.word} find it?`,
+    tomb: (n) => `Deleting ${n.word}: which slot becomes a tombstone?`,
+    freed: (n) => `Deleting ${n.word}: which slot becomes free?`,
+};
+const kProbesAsked = {
+    insert: (n) => `How many slots does putting ${n.word} in probe?`,
+    find: (n) => `How many slots does a lookup of ${n.word} probe?`,
+    delete: (n) => `How many slots does deleting ${n.word} probe?`,
+};
+const kOpenAsks = {
+    open: true,
+    plain: ["slot", "probes"],
+    questions: {
+        sum: kAskTables.chains.questions.sum,
+        slot: {
+            text: (n) => kSlotAsked[n.open.end](n),
+            label: "slot",
+            click: "slot",
+            figure: (n) => (n.open && Object.hasOwn(kSlotAsked, n.open.end) ? String(n.open.slot) : null),
+            line: (n) => n.traced,
+            why: probedWhy,
+        },
+        probes: {
+            text: (n) => kProbesAsked[n.open.op](n),
+            label: "probes",
+            figure: (n) => (n.open ? String(n.open.probes.length) : null),
+            line: (n) => n.traced,
+            why: probedWhy,
+        },
+    },
+};
+for (const sequence of ["linear", "quadratic", "double"])
+    kAskTables[sequence] = kOpenAsks;
+
 const kFirstAsked = 20;
 // The most words a link may ask about: a challenge is a lesson's few
 // minutes, and a link should not ask its way through a word list.

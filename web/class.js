@@ -96,6 +96,9 @@ function inputChanged() {
 }
 
 function announceRun(table) {
+    // An open table's question is said once open.cpp's trace is in.
+    if (asking && asking.waiting === table)
+        return;
     const said = table.errors.filter((l) => l !== "");
     if (table.readError)
         said.push(`The file could not be read: ${table.readError}.`);

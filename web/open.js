@@ -91,7 +91,9 @@ function runOpenTables(message, mine, finish) {
         };
         if (m.type === "done") {
             lastOpen = m.result;
+            lastOpen.run = mine;
             drawOpen(m.result, done);
+            askOpenTraced();
             return;
         }
         if (m.type === "crash")
@@ -169,9 +171,10 @@ function drawOpenTable(t, hash, size, later) {
     // The program's figures, after the slots when they are drawn, so that
     // the slots are on the first screen.
     const figures = el("div", { class: "open-figures" });
-    if (step !== null && t.lines.length)
+    if (step !== null && t.lines.length && !askOpenHides(t, size))
         box.append(el("p", { class: "note" }, "Below the slots, what open.cpp prints with every word in."));
-    for (const l of t.lines.filter((l) => !/^runs /.test(l)))
+    const hidden = askOpenHides(t, size);
+    for (const l of t.lines.filter((l) => !hidden && !/^runs /.test(l)))
         figures.append(el("p", {}, l));
     // The slots, as many as the hash program announced buckets, are drawn
     // while they are few and every insertion was traced.
@@ -273,10 +276,10 @@ function drawOpenTable(t, hash, size, later) {
                 freed: "slot " + s.slot + " freed", moved: "moved to slot " + s.slot, none: "no free slot" }[s.end]}`));
         box.append(log);
     }
-    if (t.runs)
+    if (t.runs && !hidden)
         box.append(drawRuns(t.runs));
     // What open.cpp printed, byte for byte, and its command line.
-    if (t.output) {
+    if (t.output && !hidden) {
         const a = el("a", { download: `open-${t.sequence}.txt`, class: "open-saved" },
             "Save what open.cpp printed");
         a.href = URL.createObjectURL(new Blob(t.output, { type: "text/plain;charset=utf-8" }));
@@ -342,7 +345,8 @@ function drawOpen(result, then) {
     };
     next();
     const first = result.tables[0];
-    if (first && step !== null) {
+    // Asking, the question is said with the run, in place of the step.
+    if (first && step !== null && !asking) {
         const now = box.querySelector(".open-now");
         if (now)
             announce(now.textContent, 100);

@@ -162,6 +162,7 @@ function run() {
                 showProgress(m);
         } else if (m.type === "done") {
             const ran = performance.now();
+            m.result.run = mine; // which run's, for the open table's questions
             draw(m.result, () => {
                 const drawn = performance.now();
                 if (finish()) {

@@ -310,6 +310,20 @@ async function presenting(tab) {
     s = await pageDown();
     expect("presenting: the next word", s.word === "act" && s.where === "Step 1 of 2" && s.score === "0/0",
         () => JSON.stringify(s));
+    // An open table in class: act, bucket 0 at 13 after cat, ends in slot 1
+    // by linear probing (0 taken, 1 free), the room's slot shown by Space.
+    await open(tab, link("13", "cat act", "&ask=1&present=1&table=linear"));
+    await tab.eval(`document.activeElement.blur()`);
+    s = await state(tab);
+    expect("presenting an open table: the first word first", s.word === "cat" && s.ask === "slot", () => JSON.stringify(s));
+    s = await space();
+    s = await pageDown();
+    s = await space();
+    s = await pageDown();
+    expect("presenting an open table: act's slot", s.word === "act" && s.ask === "slot", () => JSON.stringify(s));
+    s = await space();
+    expect("presenting an open table: Space shows the slot", s.verdict.startsWith("The program's answer: 1, since") &&
+        s.verdict.includes("probed slots 0, then 1") && s.score === "0/0", () => `${s.score}, "${s.verdict}"`);
 }
 
 // The control on the page turns the questions on, from the first word.
@@ -339,6 +353,156 @@ async function workbookLinks(tab) {
     }
 }
 
+// The native pipeline's insertions for an open table: the hash program's
+// output piped into open.cpp with `trace`, each insert line read here with
+// a pattern of its own, apart from the page's reader.
+function openAnswers(size, words, sequence, { find = "", doomed = [], deletion = "tombstones" } = {}) {
+    const hashed = run(native, [], `${size}\n${words}\n` + (find ? find + "\n" : "")).stdout;
+    const args = [sequence, "trace", ...(find ? ["find"] : []), ...(doomed.length ? [deletion, "delete", ...doomed] : [])];
+    const traced = run(path.join(path.dirname(native), "tests", "example-open"), args, hashed);
+    return [...traced.stdout.toString("utf8").matchAll(
+        /^(insert|find|delete) (\S+) \(bucket (\d+)\): probes ((?:\d+ )*\d+), (?:in slot|found in slot|not found, slot|slot) (\d+)?.*$/gm)]
+        .map((m) => ({ op: m[1], word: m[2], bucket: m[3], probes: m[4].split(" "), slot: m[5] ?? null,
+            missed: /not found/.test(m[0]), line: m[0] }));
+}
+
+// The open tables' questions: each word's slot and probes against the
+// native open.cpp, with nothing of the word drawn, traced or summed up
+// before its answer; a wrong answer shows the probes as open.cpp traced
+// them. At 13 slots cat, act and tac all sum to 312, bucket 0: by linear
+// probing they end in slots 0, 1 and 2 (0; 0 1; 0 1 2), by quadratic
+// probing in 0, 1 and 12 (0; 0 0+1; 0 0+1 0-1), after 1, 2 and 3 probes.
+async function openTables(tab) {
+    const size = "13";
+    const words = "cat act tac dog cat";
+    const byHand = { linear: [["0", "1"], ["1", "2"], ["2", "3"]], quadratic: [["0", "1"], ["1", "2"], ["12", "3"]] };
+    const slotWords = `[...document.querySelectorAll("#open-box [data-slot]")].map((e) => e.textContent)`;
+    for (const sequence of ["linear", "quadratic", "double"]) {
+        const want = openAnswers(size, words, sequence).filter((w) => w.op === "insert");
+        // An open table puts cat in twice.
+        expect(`${sequence}: the native trace`, want.length === 5, () => `${want.length} insertions traced`);
+        for (const [i, [slot, probes]] of (byHand[sequence] || []).entries())
+            expect(`${sequence}: by hand, word ${i + 1}`, want[i].slot === slot && String(want[i].probes.length) === probes,
+                () => `open.cpp put ${want[i].word} in slot ${want[i].slot} after ${want[i].probes.length} probes`);
+        await open(tab, link(size, words, `&ask=1&table=${sequence}`));
+        await said(tab, 0, "the first question");
+        let s = await state(tab);
+        let right = 0;
+        let answered = 0;
+        for (const [i, w] of want.entries()) {
+            const shown = await tab.eval(`({ slots: ${slotWords},
+                figures: document.querySelectorAll("#open-box .open-figures p, #open-box .runs, #open-box .open-saved").length,
+                steps: document.querySelectorAll("#open-box .open-steps li").length })`);
+            expect(`${sequence}: ${w.word} in no slot before its answer`,
+                shown.slots.length === 13 && shown.slots.filter((t) => t !== "").length === i,
+                () => `before word ${i + 1}'s answer the slots hold ${JSON.stringify(shown.slots)}`);
+            expect(`${sequence}: its trace and the figures wait`, shown.steps === i && shown.figures === 0,
+                () => `${shown.steps} trace lines and ${shown.figures} figures before word ${i + 1}'s answer`);
+            for (const [k, ask] of ["slot", "probes"].entries()) {
+                const figure = ask === "slot" ? w.slot : String(w.probes.length);
+                expect(`${sequence}: asked ${ask}`, s.open && s.ask === ask && s.word === w.word && s.said.includes(s.question),
+                    () => `asked ${s.ask} of ${s.word}, not ${ask} of ${w.word}, announced "${s.said}"`);
+                // Right, then one off, in turn; the first slot by a click.
+                const good = (i + k) % 2 === 0;
+                const given = good ? figure : String(Number(figure) + 1);
+                if (i === 0 && k === 0) {
+                    const before = s.verdicts;
+                    await tab.eval(`document.querySelector('#open-box [data-slot="${given}"]').click()`);
+                    await until(tab, `Number(document.documentElement.dataset.verdicts || 0) > ${before}`, "a verdict");
+                    s = await state(tab);
+                } else
+                    s = await answer(tab, given);
+                answered++;
+                if (good)
+                    right++;
+                expect(`${sequence}: ${ask} of ${w.word}`, s.right === good &&
+                    s.verdict.startsWith(good ? `Right, ${figure}:` : `Not ${given}: the program's answer is ${figure},`) &&
+                    (good || s.verdict.includes(`probed ${w.probes.length === 1 ? "slot" : "slots"} ${w.probes.join(", then ")}`)),
+                () => `${given} for ${figure}: "${s.verdict}"`);
+                expect(`${sequence}: open.cpp's line`, s.verdict.includes(`printed ${w.line}.`),
+                    () => `the verdict "${s.verdict}" leaves out "${w.line}"`);
+                expect(`${sequence}: the score`, s.score === `${right}/${answered}`, () => `data-score ${s.score}`);
+                s = await goOn(tab);
+            }
+        }
+        const end = await tab.eval(`({ slots: ${slotWords}, note: document.getElementById("ask-note").textContent })`);
+        expect(`${sequence}: the end`, s.end && end.note === "The end of the words asked." &&
+            end.slots.filter((t) => t !== "").length === 5, () => JSON.stringify(end));
+    }
+}
+
+// Once every word is in, the deletion and then the lookup, as open.cpp
+// traces them, asked in turn; the slots keep the words as they were until
+// the last is answered, and then the figures come. At 13 slots by linear
+// probing, cat, act and tac in slots 0, 1 and 2: deleting act probes 0
+// and 1 and leaves slot 1 a tombstone; zzz (3 * 122 = 366 = 28 * 13 + 2,
+// bucket 2) then probes 2 and 3, not found in 2 probes. Shifting back, tac
+// moves from slot 2 to slot 1, and zzz finds slot 2 free at once: 1 probe.
+async function openSearches(tab) {
+    const size = "13";
+    const words = "cat act tac";
+    const cases = [
+        ["tombstones", "Deleting act: which slot becomes a tombstone?", "1", "2", "2"],
+        ["shift", "Deleting act: which slot becomes free?", "1", "2", "1"],
+    ];
+    for (const [deletion, question, slot, probes, missed] of cases) {
+        const want = openAnswers(size, words, "linear", { find: "zzz", doomed: ["act"], deletion });
+        const [gone, miss] = want.filter((w) => w.op !== "insert");
+        expect(`${deletion}: the native trace`, gone && miss && gone.op === "delete" && gone.slot === slot &&
+            String(gone.probes.length) === probes && miss.op === "find" && miss.missed &&
+            String(miss.probes.length) === missed, () => JSON.stringify(want));
+        await open(tab, link(size, words, `&ask=1&table=linear&find=zzz&delete=act&deletion=${deletion}`));
+        await said(tab, 0, "the first question");
+        let s = await state(tab);
+        for (const w of want.filter((x) => x.op === "insert"))
+            for (const ask of ["slot", "probes"]) {
+                s = await answer(tab, ask === "slot" ? w.slot : String(w.probes.length));
+                s = await goOn(tab);
+            }
+        const shown = `({ slots: [...document.querySelectorAll("#open-box [data-slot]")].map((e) => e.dataset.state),
+            figures: document.querySelectorAll("#open-box .open-figures p, #open-box .runs, #open-box .open-saved").length,
+            steps: document.querySelectorAll("#open-box .open-steps li").length })`;
+        const full = ["full", "full", "full", ...Array(10).fill("free")];
+        for (const [k, [ask, figure, given, text]] of [["slot", gone.slot, "2", question],
+            ["probes", String(gone.probes.length), String(gone.probes.length), "How many slots does deleting act probe?"],
+            ["probes", String(miss.probes.length), String(miss.probes.length + 1), "How many slots does a lookup of zzz probe?"]].entries()) {
+            const before = await tab.eval(shown);
+            expect(`${deletion}: nothing of the search before its answer`, same(before.slots, full) && before.figures === 0 &&
+                before.steps === 3, () => JSON.stringify(before));
+            expect(`${deletion}: asked`, s.open && s.ask === ask && s.question.includes(text) && s.said.includes(s.question),
+                () => `asked "${s.question}" (${s.ask}), announced "${s.said}"`);
+            s = await answer(tab, given);
+            // The figure said as the program's answer, not just somewhere in the probes.
+            expect(`${deletion}: ${text}: open.cpp's line`, s.verdict.includes(`printed ${[gone, gone, miss][k].line}.`),
+                () => `the verdict "${s.verdict}" leaves out "${[gone, gone, miss][k].line}"`);
+            expect(`${deletion}: ${text}`, s.right === (given === figure) &&
+                s.verdict.startsWith(given === figure ? `Right, ${figure}:` : `Not ${given}: the program's answer is ${figure},`) &&
+                (k !== 0 || s.verdict.includes(deletion === "shift" ? "tac moved back from slot 2 to slot 1"
+                    : "left a tombstone there")), () => `${given} for ${figure}: "${s.verdict}"`);
+            s = await goOn(tab);
+        }
+        const after = await tab.eval(shown);
+        expect(`${deletion}: the end`, s.end && s.score === "7/9" && after.figures > 0, () => JSON.stringify([s, after]));
+        // The challenge's link asks the same again, its lookup and deletion with it.
+        const copy = await tab.eval(`document.getElementById("ask-copy").value`);
+        const asked = new URLSearchParams((/\?(\S*)/.exec(copy) || ["", ""])[1]);
+        expect(`${deletion}: the line to copy`, asked.get("table") === "linear" && asked.get("ask") === "1" &&
+            asked.get("find") === "zzz" && asked.get("delete") === "act" &&
+            (asked.get("deletion") || "tombstones") === deletion && copy.includes(": 7 of 9 right; cat slot 0 right"),
+        () => copy);
+    }
+    // The control asks about the open table drawn alone.
+    await open(tab, link("13", "cat act tac", "&table=quadratic"));
+    await tab.eval(`document.getElementById("ask-on").click()`);
+    await until(tab, `document.getElementById("ask-field").dataset.ask === "slot" &&
+        document.getElementById("ask-field").dataset.word === "cat"`, "the control's first slot question");
+    {
+        const s = await answer(tab, "0");
+        expect("the control, quadratic probing", s.right && s.verdict.includes("printed insert cat (bucket 0): probes 0, in slot 0."),
+            () => s.verdict);
+    }
+}
+
 // axe-core in the asking states.
 async function axe(browser) {
     const states = [
@@ -351,6 +515,8 @@ async function axe(browser) {
         ["presenting a question", link("13", "cat act", "&ask=1&present=1"), null],
         ["both hashes, a question", link("13", "cat act tac", "&ask=sum&hash=both&step=1"), null],
         ["300 buckets, nothing asked", link("300", "cat act", "&ask=1"), null],
+        ["linear probing, a wrong slot", link("13", "cat act tac", "&ask=1&table=linear"),
+            `document.getElementById("ask-field").value = "5"; document.getElementById("ask-form").requestSubmit()`],
         ["320 px wide, a question", link("13", "cat act", "&ask=1&hide=sums"), null, 320],
     ];
     const tab = await browser.newPage(1280, 720);
@@ -385,6 +551,8 @@ async function main() {
         await presenting(tab);
         await control(tab);
         await workbookLinks(tab);
+        await openTables(tab);
+        await openSearches(tab);
         await axe(browser);
         for (const e of tab.errors)
             expect("the page", false, () => "threw " + e);

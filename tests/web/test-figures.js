@@ -307,7 +307,9 @@ const asks = [
     ["?ask=1&first=x", { table: "chains", asked: ["bucket", "comparisons"], first: 20, hideSums: false }],
     // The chained table by the name ?table= gives it beside the open ones.
     ["?ask=1&table=chains", { table: "chains", asked: ["bucket", "comparisons"], first: 20, hideSums: false }],
-    ["?ask=1&table=linear", null],
+    ["?ask=1&table=linear", { table: "linear", asked: ["slot", "probes"], first: 20, hideSums: false }],
+    // The growing table asks nothing yet.
+    ["?ask=1&table=grow", null],
     ["?ask=0", null],
     ["?size=10", null],
     ["?ask=slot", null],
@@ -362,6 +364,24 @@ expect("the codes", codeCells([99, 32, 195, 126]), [["c", 99], ["byte 32", 32], 
     expect("why comparisons", q.comparisons.why(cat),
         "bucket 2 holds act before it, so the lookup meets it at comparison 2");
     expect("the lookup's line", q.comparisons.line(cat), "a lookup compares cat with act, then cat");
+}
+
+// The open tables' questions, from the trace step the page gives: at 13
+// slots by linear probing tac (bucket 0) probes slots 0, 1 and 2 and ends
+// in 2; a word that found no free slot has a probe count but no slot.
+{
+    const q = kAskTables.linear.questions;
+    const tac = { word: "tac", sum: "312", open: { op: "insert", bucket: 0, probes: [0, 1, 2], end: "in", slot: 2 },
+        traced: "insert tac (bucket 0): probes 0 1 2, in slot 2" };
+    expect("the open tables ask", ["linear", "quadratic", "double"].map((t) => askFields(`?ask=1&table=${t}`).asked),
+        [["slot", "probes"], ["slot", "probes"], ["slot", "probes"]]);
+    expect("and the sum first", askFields("?ask=sum&table=double").asked, ["sum", "slot", "probes"]);
+    expect("a slot, its probes", [q.slot.figure(tac), q.probes.figure(tac), q.slot.line(tac)], ["2", "3", tac.traced]);
+    expect("why a slot", q.slot.why(tac), "open.cpp started at its bucket, 0, and probed slots 0, then 1, then 2, " +
+        "where it put it: slot 2");
+    const full = { word: "a", open: { op: "insert", bucket: 1, probes: [1, 0], end: "none", slot: null } };
+    expect("no free slot", [q.slot.figure(full), q.probes.figure(full)], [null, "2"]);
+    expect("no trace", q.slot.figure({ word: "a", open: null }), null);
 }
 
 // The tables a link asks for: one of the page's, or two of them, never the
