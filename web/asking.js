@@ -115,6 +115,33 @@ const kOpenAsks = {
 for (const sequence of ["linear", "quadratic", "double"])
     kAskTables[sequence] = kOpenAsks;
 
+// The growing table's question, at each doubling from M to 2M buckets,
+// about each word the table held at M: the bucket it goes to at 2M. `n`
+// is one of a doubling's words as the worker read them (grow-run.js):
+// { word, from: M, to: 2M, before: its bucket at M, after: its bucket at
+// 2M, sum: the sum the program printed at 2M, or null by the hash of 31,
+// which prints h }. By the character sum, b at M is sum mod M, and sum
+// mod 2M leaves the same b or b + M.
+const kGrowAsks = {
+    grow: true,
+    plain: ["moved"],
+    questions: {
+        moved: {
+            text: (n) => `The table doubles from ${n.from} to ${n.to} buckets. ${n.word} was in bucket ` +
+                `${n.before}: which bucket does it go to?`,
+            label: "bucket",
+            click: "bucket",
+            figure: (n) => String(n.after),
+            line: (n) => `Your word hashed to ${n.after}`,
+            why: (n, size, which) => (which === "sum" && n.sum !== null
+                ? `a word of bucket ${n.before} at ${n.from} goes to ${n.before} or ${n.before} + ` +
+                    `${n.from} at ${n.to}: ${n.sum} mod ${n.to} = ${n.after}`
+                : `the program, run at ${n.to} buckets, put it there: its bucket at ${n.to} owes ` +
+                    `nothing to its bucket at ${n.from}`),
+        },
+    },
+};
+
 const kFirstAsked = 20;
 // The most words a link may ask about: a challenge is a lesson's few
 // minutes, and a link should not ask its way through a word list.
@@ -197,4 +224,4 @@ function codeCells(bytes) {
 }
 
 if (typeof module === "object" && module.exports)
-    module.exports = { kAskTables, askFields, askLinkFields, checkAnswer, scoreLine, copyText, codeCells };
+    module.exports = { kAskTables, kGrowAsks, askFields, askLinkFields, checkAnswer, scoreLine, copyText, codeCells };

@@ -64,16 +64,21 @@ function growRun(message, post) {
         result.sizes = sizes;
         // The buckets at each size, of the words the table holds there.
         const buckets = new Map();
+        const sums = new Map(); // the program's sums, for why a word went where it did
         let chain = Promise.resolve();
         for (const size of sizes)
             chain = chain.then(() => {
                 pass = `at ${size}`;
                 const held = distinct.slice(0, Math.min(size, distinct.length));
                 const ids = new Int32Array(held.length);
+                const said = size <= limits.rowsUpTo ? [] : null;
                 let k = 0;
-                const reader = new TurnReader((id) => {
-                    if (k < ids.length)
+                const reader = new TurnReader((id, w, sum) => {
+                    if (k < ids.length) {
+                        if (said)
+                            said.push(sum);
                         ids[k++] = id;
+                    }
                 });
                 const split = new LineSplitter(reader.line);
                 const words = bytesOf(held.join("\n") + "\n");
@@ -81,6 +86,7 @@ function growRun(message, post) {
                     (b) => split.push(b), progress).then(() => {
                     split.end();
                     buckets.set(size, ids.subarray(0, k));
+                    sums.set(size, said);
                 });
             });
         // grow.cpp on the words as read, one a line: its own count.
@@ -105,9 +111,11 @@ function growRun(message, post) {
                     changed += before[w] !== after[w];
                 moves += m;
                 const d = { from: m, to: 2 * m, moves: m, changed, at: m + 1 };
+                // Each word held: as shown, its bucket at M and at 2M, and
+                // the sum the program printed at 2M.
                 if (2 * m <= limits.rowsUpTo)
                     d.words = Array.from({ length: m }, (_, w) => [shownWord(distinct[w], limits.wordBytes),
-                        before[w], after[w]]);
+                        before[w], after[w], sums.get(2 * m)[w]]);
                 result.doublings.push(d);
             }
             result.moves = moves;

@@ -43,6 +43,8 @@ vm.runInContext(fs.readFileSync(path.join(web, "worker.js"), "utf8"), scope);
 const { openRun } = scope.module.exports;
 // growRun is a declaration of the script, as in the worker.
 const growRun = vm.runInContext("growRun", scope);
+// The growing table's question, as the page asks it.
+const { kGrowAsks, checkAnswer } = require(path.join(web, "asking.js"));
 
 let failures = 0;
 let checks = 0;
@@ -230,6 +232,14 @@ function nativeBuckets(hash, size, words) {
     const out = spawn(natives[hash], [], Buffer.from(`${size}\n${words.join("\n")}\n`)).stdout.toString("latin1");
     return [...out.matchAll(/Your word hashed to (\d+)/g)].map((m) => Number(m[1]));
 }
+// The sums the native program printed, in order.
+function nativeSums(hash, size, words) {
+    const out = spawn(natives[hash], [], Buffer.from(`${size}\n${words.join("\n")}\n`)).stdout.toString("latin1");
+    return [...out.matchAll(/character sum of \S+ is (\d+)/g)].map((m) => m[1]);
+}
+// A doubling's words as the page asks about them.
+const growAsked = (d) => d.words.map(([word, before, after, sum]) => ({ word, from: d.from, to: d.to,
+    before, after, sum }));
 
 async function growCases() {
     // 8, 16, 32: the first that holds 17 words is 32.
@@ -238,12 +248,12 @@ async function growCases() {
     // a to j and a again: 10 words, the repeat skipped. The doubling from 8
     // to 16 comes with the 9th, i, and moves the 8 held, a to h. By the sum,
     // a to g (97 to 103) are 1 to 7 at 8 and at 16; h, 104 = 13 * 8 =
-    // 6 * 16 + 8, goes from 0 to 8: one word changes bucket.
+    // 6 * 16 + 8, goes from 0 to 8: one word changes bucket; its sum is 104.
     let r = await growPage("sum", "a b c d e f g h i j a");
     expect("grow a to j: the figures", [r.words, r.repeats, r.size, r.moves, r.doublings.length],
         [10, 1, 16, 8, 1]);
     expect("grow a to j: the doubling", [r.doublings[0].at, r.doublings[0].changed,
-        r.doublings[0].words[7]], [9, 1, ["h", 0, 8]]);
+        r.doublings[0].words[7]], [9, 1, ["h", 0, 8, "104"]]);
     // grow.cpp's own line, on the same words.
     expect("grow a to j: grow.cpp", r.grow.lines[0], "10 words; doubling from 8 buckets: 16 buckets, 8 moves, 0.800 a word");
     // By the hash of 31 and mix31, each doubling's buckets are the native
@@ -255,6 +265,37 @@ async function growCases() {
             const held = words.slice(0, d.from);
             expect(`grow by ${hash}: ${d.from} to ${d.to}`, d.words.map(([, b, b2]) => [b, b2]),
                 nativeBuckets(hash, d.from, held).map((b, i) => [b, nativeBuckets(hash, d.to, held)[i]]));
+        }
+    }
+    // The question at each doubling: cat, a, ..., g held at 8, h the 9th
+    // word, doubles the table. cat is 99 + 97 + 116 = 312 = 39 * 8, bucket
+    // 0 at 8; 312 = 19 * 16 + 8, bucket 8 at 16. a is 97 = 12 * 8 + 1 =
+    // 6 * 16 + 1: bucket 1 at both.
+    const move = kGrowAsks.questions.moved;
+    r = await growPage("sum", "cat a b c d e f g h");
+    const [cat, a] = growAsked(r.doublings[0]);
+    expect("grow's question: cat at 8 and 16", [cat.before, move.figure(cat), cat.sum], [0, "8", "312"]);
+    expect("grow's question: a at 8 and 16", [a.before, move.figure(a)], [1, "1"]);
+    expect("grow's question: 8 right, 0 and 9 wrong", ["8", "0", "9"].map((g) => checkAnswer(g, move.figure(cat)).right),
+        [true, false, false]);
+    expect("grow's question: why", move.why(cat, 16, "sum"),
+        "a word of bucket 0 at 8 goes to 0 or 0 + 8 at 16: 312 mod 16 = 8");
+    expect("grow's question: the line", move.line(cat), "Your word hashed to 8");
+    // Every word of every doubling, by each hash: the answer taken as right
+    // is the native program's bucket at 2M, its sum the native one, and
+    // one off is wrong.
+    for (const hash of ["sum", "31", "mix31"]) {
+        r = await growPage(hash, words.join(" "));
+        for (const d of r.doublings) {
+            const held = words.slice(0, d.from);
+            const want = nativeBuckets(hash, d.to, held);
+            const asked = growAsked(d);
+            expect(`grow's question by ${hash}: ${d.from} to ${d.to}`, asked.map((n) =>
+                [checkAnswer(String(want[asked.indexOf(n)]), move.figure(n)).right,
+                    checkAnswer(String(want[asked.indexOf(n)] + 1), move.figure(n)).right]),
+            want.map(() => [true, false]));
+            if (hash === "sum")
+                expect(`grow's sums: ${d.from} to ${d.to}`, asked.map((n) => n.sum), nativeSums(hash, d.to, held));
         }
     }
     if (!fs.existsSync(kDictionary))
