@@ -25,7 +25,7 @@ function questionsFor(next) {
 // trace line when the sum is hidden or asked, or is the hash of 31's h,
 // the bucket itself; else from its result line.
 function askHold() {
-    if (!asking || step === null || step >= asking.first)
+    if (!asking || asking.table === "grow" || step === null || step >= asking.first)
         return null;
     return asking.hideSums || asking.asked.includes("sum") || mainProgram() === "31" ? "trace" : "result";
 }
@@ -43,7 +43,7 @@ function fromLinkForAsk(search) {
         return;
     asking = askingState(fields);
     $("ask-on").checked = true;
-    if (step === null)
+    if (step === null && fields.table !== "grow")
         step = 0;
 }
 
@@ -53,7 +53,8 @@ function askRestart() {
         return;
     asking = askingState({ table: asking.table, asked: asking.asked, first: asking.first,
         hideSums: asking.hideSums });
-    step = 0;
+    if (asking.table !== "grow")
+        step = 0;
 }
 
 // What is announced with the run: the question, or at the end the score.
@@ -247,6 +248,9 @@ function askDraw(table) {
         clicks(null);
         return;
     }
+    // The growing table asks from its own run's doublings (askGrow).
+    if (asking.table === "grow")
+        return;
     let n = table.next;
     let index = step;
     let head = null;
@@ -379,6 +383,11 @@ function goOn() {
         $("ask-field").focus();
         return;
     }
+    if (o.grow) {
+        asking.grow.at++;
+        drawGrow(asking.grow.r);
+        return;
+    }
     if (o.search) {
         // The next search, at the same step: no run; after the last, the
         // open table drawn whole, its figures with it.
@@ -442,7 +451,7 @@ $("ask-on").addEventListener("change", () => {
         const table = tables.length === 1 && Object.hasOwn(kAskTables, tables[0]) ? tables[0] : "chains";
         asking = askingState({ table, asked: kAskTables[table].plain, first: kFirstAsked,
             hideSums: false });
-        step = 0;
+        step = table === "grow" ? null : 0;
     } else {
         asking = null;
     }
@@ -478,3 +487,39 @@ document.addEventListener("keydown", (e) => {
     e.preventDefault();
     e.stopImmediatePropagation();
 }, true);
+
+// The growing table's questions, from its run's doublings while their
+// words are drawn: at each, the first words it held (up to &first=N), the
+// bucket each goes to. Returns the doublings that may be drawn (those
+// before the one asked about), or all once every question is answered.
+function askGrow(r) {
+    if (!asking || asking.table !== "grow")
+        return null;
+    if (!asking.grow || asking.grow.r !== r) {
+        const list = [];
+        for (const d of r.doublings)
+            if (d.words)
+                d.words.slice(0, asking.first).forEach(([word, before, after, sum], i) => list.push({ d,
+                    n: { word, from: d.from, to: d.to, before, after, sum,
+                        bytes: Array.from(word.slice(0, 64), (c) => c.charCodeAt(0)), length: word.length },
+                    head: `Doubling ${d.from} \u2192 ${d.to}, word ${i + 1} of ` +
+                        `${Math.min(asking.first, d.words.length)}: ` }));
+        asking.grow = { r, list, at: 0 };
+    }
+    const g = asking.grow;
+    $("ask").hidden = false;
+    if (g.at >= g.list.length) {
+        asking.open = null;
+        showEnd({ size: g.list.length ? r.size : 0 });
+        drawScore();
+        return null;
+    }
+    const q = g.list[g.at];
+    asking.open = { index: g.at, next: q.n, kinds: ["moved"], kind: "moved", verdict: false, given: null,
+        size: q.n.to, of: g.list.length, head: q.head, search: false, grow: true };
+    showQuestion();
+    drawScore();
+    if (asking.focus)
+        $("ask-field").focus();
+    return r.doublings.filter((d) => d.to <= q.d.from);
+}

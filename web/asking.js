@@ -130,7 +130,6 @@ const kGrowAsks = {
             text: (n) => `The table doubles from ${n.from} to ${n.to} buckets. ${n.word} was in bucket ` +
                 `${n.before}: which bucket does it go to?`,
             label: "bucket",
-            click: "bucket",
             figure: (n) => String(n.after),
             line: (n) => `Your word hashed to ${n.after}`,
             why: (n, size, which) => (which === "sum" && n.sum !== null
@@ -141,6 +140,8 @@ const kGrowAsks = {
         },
     },
 };
+
+kAskTables.grow = kGrowAsks;
 
 const kFirstAsked = 20;
 // The most words a link may ask about: a challenge is a lesson's few

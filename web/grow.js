@@ -43,7 +43,10 @@ function drawGrow(r) {
         $("open-box").replaceChildren(box);
         return;
     }
+    // While a doubling is asked about, it and the table's figures wait.
+    const asked = askGrow(r);
     const figures = el("div", { class: "open-figures" });
+    figures.hidden = asked !== null;
     figures.append(el("p", { class: "grow-count" }, `${plural(r.words, "word", "words")}` +
         (r.repeats ? ` (${plural(r.repeats, "repeat", "repeats")} skipped)` : "") +
         `; from 8 buckets, doubled ${plural(r.doublings.length, "time", "times")} to ` +
@@ -59,7 +62,7 @@ function drawGrow(r) {
     box.append(figures);
     // While stepping, the doublings up to the words in so far.
     const upTo = step === null ? Infinity : step;
-    const shown = r.doublings.filter((d) => d.at <= upTo);
+    const shown = asked || r.doublings.filter((d) => d.at <= upTo);
     const list = el("ol", { class: "doublings", "aria-label": "each doubling" });
     shown.forEach((d, i) => {
         const li = el("li", { "data-from": String(d.from), "data-to": String(d.to) });
@@ -77,7 +80,7 @@ function drawGrow(r) {
         list.append(li);
     });
     box.append(list);
-    if (r.rows && step === null) {
+    if (r.rows && step === null && asked === null) {
         const rows = el("ol", { class: "grow-rows", "aria-label": `the ${r.size} buckets at the end` });
         r.rows.forEach((words, id) => {
             const li = el("li", { class: "grow-bucket", "data-bucket": String(id) });
@@ -87,6 +90,9 @@ function drawGrow(r) {
         box.append(rows);
     }
     $("open-box").replaceChildren(box);
+    const said = asked !== null || (asking && asking.table === "grow") ? askSaid() : null;
+    if (said)
+        announce(said, 0);
     if (step !== null && shown.length)
         announce(list.lastChild.firstChild.textContent, 100);
 }

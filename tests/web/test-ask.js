@@ -503,6 +503,43 @@ async function openSearches(tab) {
     }
 }
 
+// The growing table: at the doubling from 8 to 16, which 9th word h
+// brings, cat, a, ..., g are asked about, each the bucket it goes to at
+// 16, against the native program's run at 16 with those words. cat is 99 +
+// 97 + 116 = 312: bucket 312 mod 8 = 0 at 8, 312 mod 16 = 8 at 16. Until
+// the last is answered, the doubling, the final rows and the counts wait.
+async function growing(tab) {
+    const held = "cat a b c d e f g";
+    const want = programAnswers(16, held);
+    expect("grow: cat natively", same([want[0].sum, want[0].id], ["312", 8]), () => JSON.stringify(want[0]));
+    await open(tab, link("10", held + " h", "&ask=1&table=grow"));
+    await until(tab, `document.getElementById("ask-field").dataset.word === "cat"`, "the question about cat");
+    const waits = `[!!document.querySelector('#open-box [data-from="8"]'),
+        !!document.querySelector("#open-box .grow-rows"),
+        !document.querySelector("#open-box .open-figures").hidden,
+        document.getElementById("open-box").textContent.includes("\u2192 8")]`;
+    expect("grow: nothing shown before the answer", same(await tab.eval(waits), [false, false, false, false]),
+        () => "the doubling, the rows or the counts are drawn");
+    let s = await state(tab);
+    expect("grow: the question", s.ask === "moved" && /from 8 to 16 buckets\. cat was in bucket 0/.test(s.question),
+        () => s.question);
+    s = await answer(tab, "0");
+    expect("grow: 0 is wrong, and why", !s.right && s.verdict.includes("312 mod 16 = 8") &&
+        s.verdict.includes("Your word hashed to 8") && s.score === "0/1", () => `${s.verdict} ${s.score}`);
+    for (let i = 1; i < want.length; i++) {
+        await goOn(tab);
+        s = await state(tab);
+        expect(`grow: asked about ${want[i].word}`, s.word === want[i].word, () => s.word);
+        s = await answer(tab, String(want[i].id));
+        expect(`grow: ${want[i].word} right`, s.right, () => s.verdict);
+    }
+    await goOn(tab);
+    s = await state(tab);
+    expect("grow: the end", s.score === "7/8" && s.end && !s.open, () => JSON.stringify(s));
+    const shown = await tab.eval(waits);
+    expect("grow: shown once answered", shown[0] && shown[1] && shown[2], () => JSON.stringify(shown));
+}
+
 // axe-core in the asking states.
 async function axe(browser) {
     const states = [
@@ -516,6 +553,8 @@ async function axe(browser) {
         ["both hashes, a question", link("13", "cat act tac", "&ask=sum&hash=both&step=1"), null],
         ["300 buckets, nothing asked", link("300", "cat act", "&ask=1"), null],
         ["linear probing, a wrong slot", link("13", "cat act tac", "&ask=1&table=linear"),
+            `document.getElementById("ask-field").value = "5"; document.getElementById("ask-form").requestSubmit()`],
+        ["the growing table, a wrong bucket", link("10", "cat a b c d e f g h", "&ask=1&table=grow"),
             `document.getElementById("ask-field").value = "5"; document.getElementById("ask-form").requestSubmit()`],
         ["320 px wide, a question", link("13", "cat act", "&ask=1&hide=sums"), null, 320],
     ];
@@ -553,6 +592,7 @@ async function main() {
         await workbookLinks(tab);
         await openTables(tab);
         await openSearches(tab);
+        await growing(tab);
         await axe(browser);
         for (const e of tab.errors)
             expect("the page", false, () => "threw " + e);

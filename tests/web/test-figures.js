@@ -308,8 +308,8 @@ const asks = [
     // The chained table by the name ?table= gives it beside the open ones.
     ["?ask=1&table=chains", { table: "chains", asked: ["bucket", "comparisons"], first: 20, hideSums: false }],
     ["?ask=1&table=linear", { table: "linear", asked: ["slot", "probes"], first: 20, hideSums: false }],
-    // The growing table asks nothing yet.
-    ["?ask=1&table=grow", null],
+    // The growing table asks where each word goes when it doubles.
+    ["?ask=1&table=grow", { table: "grow", asked: ["moved"], first: 20, hideSums: false }],
     ["?ask=0", null],
     ["?size=10", null],
     ["?ask=slot", null],
