@@ -6,13 +6,11 @@
 //   node tests/web/test-open.js build-web build
 "use strict";
 
-const { spawnSync } = require("child_process");
 const fs = require("fs");
-const os = require("os");
 const path = require("path");
+const { kRunDeadline, spawn, hashPrograms } = require("./natives.js");
 const vm = require("vm");
 
-const kRunDeadline = 120000;
 // Each instance of a program compiled by emscripten listens for node's
 // uncaught errors; a test runs many.
 process.setMaxListeners(0);
@@ -58,22 +56,7 @@ function expect(name, got, want) {
     }
 }
 
-const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "simple-hash-open-"));
-process.on("exit", () => fs.rmSync(scratch, { recursive: true, force: true }));
-function spawn(command, args, input) {
-    const r = spawnSync(command, args, { input, timeout: kRunDeadline, maxBuffer: 1 << 30 });
-    if (r.error || r.status === null)
-        throw new Error(`${command} did not end: ${r.error || r.signal}`);
-    return r;
-}
-// The hash of 31 and mix31 natively, from the very copies the page was built from.
-const natives = { sum: path.join(build, "simple-hash") };
-for (const [hash, file] of [["31", "hash31"], ["mix31", "mix31"]]) {
-    natives[hash] = path.join(scratch, file);
-    const r = spawn("c++", ["-std=c++17", "-O2", "-o", natives[hash], path.join(webBuild, "web", file + ".cpp")]);
-    if (r.status !== 0)
-        throw new Error(`${file} did not build: ${r.stderr}`);
-}
+const natives = hashPrograms(path.join(build, "simple-hash"), path.join(webBuild, "web"));
 const nativeOpen = path.join(build, "tests", "example-open");
 
 // open.cpp's output, read as the page reads it.

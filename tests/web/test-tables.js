@@ -8,14 +8,13 @@
 //   node tests/web/test-tables.js build-web/index.html build
 "use strict";
 
-const { spawnSync } = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
+const { kRunDeadline, spawn, hashPrograms } = require("./natives.js");
 const vm = require("vm");
 const { Browser } = require("./cdp.js");
 
-const kRunDeadline = 120000;
 const kDictionary = "/usr/share/dict/words";
 // A loaded two-core machine still answers within this; a frozen page does not.
 const kLongestAnswerMs = 2000;
@@ -44,22 +43,9 @@ function expect(name, got, want) {
         fail(name, `${JSON.stringify(got).slice(0, 800)}, not ${JSON.stringify(want).slice(0, 800)}`);
 }
 
+const natives = hashPrograms(path.join(build, "simple-hash"), path.join(path.dirname(page), "web"));
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "simple-hash-tables-"));
 process.on("exit", () => fs.rmSync(scratch, { recursive: true, force: true }));
-function spawn(command, args, input) {
-    const r = spawnSync(command, args, { input, timeout: kRunDeadline, maxBuffer: 1 << 30 });
-    if (r.error || r.status === null)
-        throw new Error(`${command} did not end: ${r.error || r.signal}`);
-    return r;
-}
-const natives = { sum: path.join(build, "simple-hash") };
-for (const [hash, file] of [["31", "hash31"], ["mix31", "mix31"]]) {
-    natives[hash] = path.join(scratch, file);
-    const r = spawn("c++", ["-std=c++17", "-O2", "-o", natives[hash],
-        path.join(path.dirname(page), "web", file + ".cpp")]);
-    if (r.status !== 0)
-        throw new Error(`${file} did not build: ${r.stderr}`);
-}
 
 // What the page should show for an open table, from the native pipeline.
 function expected(input, { hash = "sum", sequence, find = "", doomed = [], deletion = "tombstones" }) {
